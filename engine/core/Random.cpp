@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace scoop {
 namespace {
 
@@ -51,7 +53,11 @@ int Random::Generator::Range(int minInclusive, int maxExclusive) {
 
 float Random::Generator::Range(float minInclusive, float maxInclusive) {
     const float u = static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1);
-    return minInclusive + (maxInclusive - minInclusive) * u;
+    const float value = minInclusive + (maxInclusive - minInclusive) * u;
+    // Rounding can land an ulp past the far end (u = 1 with -0.1..0.2 gives 0.200000018).
+    const float lo = std::min(minInclusive, maxInclusive);
+    const float hi = std::max(minInclusive, maxInclusive);
+    return std::clamp(value, lo, hi);
 }
 
 void Random::InitState(uint64_t seed) { Global() = Generator(seed); }
