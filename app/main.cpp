@@ -1,0 +1,107 @@
+// The game's executable: the headless runner now, the windowed game where a display exists.
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/EngineComponents.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/render/Material.h"
+#include "engine/runtime/HeadlessRunner.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int level = 0;
+    double seconds = 0.0;
+    int64_t frames = 0;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string contentDir;
+};
+
+int RunHeadless(const Options& opt) {
+    using namespace scoop;
+    Debug::SetEchoToStderr(false);
+    int errorLines = 0;
+    std::string firstError;
+    const int sink = Debug::AddSink([&](std::string_view line) {
+        ++errorLines;
+        if (firstError.empty()) firstError = std::string(line);
+    });
+
+    Random::InitState(opt.seed);
+    Engine engine({Paths::ContentPath()});
+    std::string error;
+    if (!engine.LoadSceneList(error)) {
+        std::fprintf(stderr, "scoop: %s\n", error.c_str());
+        return 1;
+    }
+    std::string materialsError;
+    const auto materials = engine.ContentDir() / "materials.json";
+    if (std::filesystem::exists(materials) && !MaterialLibrary::Load(materials, materialsError)) {
+        std::fprintf(stderr, "scoop: %s\n", materialsError.c_str());
+        return 1;
+    }
+    if (!engine.LoadSceneNow(opt.level, error)) {
+        std::fprintf(stderr, "scoop: %s\n", error.c_str());
+        return 1;
+    }
+    HeadlessRunner runner(engine);
+    int64_t frames = opt.frames;
+    if (frames <= 0) {
+        const double seconds = opt.seconds > 0.0 ? opt.seconds : 10.0;
+        frames = static_cast<int64_t>(std::llround(seconds / runner.FrameTime()));
+    }
+    runner.Run(frames);
+    Debug::RemoveSink(sink);
+
+    const auto& stats = runner.GetStats();
+    nlohmann::json summary = {
+        {"frames", stats.frames},
+        {"simulatedSeconds", std::round(stats.simulatedSeconds * 1000.0) / 1000.0},
+        {"scene", engine.ActiveScene() ? engine.ActiveScene()->BuildIndex() : -1},
+        {"meanFrameMs", std::round(stats.meanMs * 1000.0) / 1000.0},
+        {"worstFrameMs", std::round(stats.worstMs * 1000.0) / 1000.0},
+        {"logLines", errorLines},
+    };
+    std::printf("%s\n", summary.dump().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Scoop: drive the garbage truck, clear the town"};
+    Options opt;
+    app.add_flag("--headless", opt.headless, "Run without window or audio device and print a JSON summary");
+    app.add_option("--level", opt.level, "Scene index to open")->check(CLI::NonNegativeNumber);
+    auto* secondsOpt = app.add_option("--seconds", opt.seconds, "Simulated seconds to run (headless)")
+                           ->check(CLI::PositiveNumber);
+    auto* framesOpt =
+        app.add_option("--frames", opt.frames, "Frames to run (headless)")->check(CLI::PositiveNumber);
+    secondsOpt->excludes(framesOpt);
+    app.add_option("--seed", opt.seed, "Seed of the random numbers");
+    app.add_option("--data-dir", opt.dataDir, "Folder for the save file and settings");
+    app.add_option("--content-dir", opt.contentDir, "Folder holding scenes.json and the content");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return e.get_exit_code() == 0 ? code : 2;
+    }
+    if (!opt.dataDir.empty()) scoop::Paths::SetPersistentDataPath(opt.dataDir);
+    if (!opt.contentDir.empty()) scoop::Paths::SetContentPath(opt.contentDir);
+    scoop::RegisterEngineComponents();
+    if (!opt.headless) {
+        std::fprintf(stderr, "scoop: the windowed game is not built yet; running headless\n");
+    }
+    return RunHeadless(opt);
+}

@@ -1,0 +1,61 @@
+#include "engine/EngineComponents.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/UiElements.h"
+
+namespace scoop {
+
+void RegisterEngineComponents() {
+    Define<UiRect>("UiRect")
+        .Field("anchorMin", &UiRect::anchorMin)
+        .Field("anchorMax", &UiRect::anchorMax)
+        .Field("pivot", &UiRect::pivot)
+        .Field("anchoredPosition", &UiRect::anchoredPosition)
+        .Field("sizeDelta", &UiRect::sizeDelta);
+    Define<Canvas>("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("worldCamera", &Canvas::worldCamera)
+        .Field("planeDistance", &Canvas::planeDistance)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+    Define<UiImage>("UiImage")
+        .Field("color", &UiImage::color)
+        .Field("fillAmount", &UiImage::fillAmount)
+        .Field("fillMethod", &UiImage::fillMethod)
+        .Field("fillOrigin", &UiImage::fillOrigin)
+        .Field("sprite", &UiImage::sprite)
+        .Field("raycastTarget", &UiImage::raycastTarget);
+    Define<UiText>("UiText")
+        .Field("text", &UiText::text)
+        .Field("fontSize", &UiText::fontSize)
+        .Field("color", &UiText::color)
+        .Field("alignment", &UiText::alignment)
+        .Field("raycastTarget", &UiText::raycastTarget);
+    Define<UiButton>("UiButton")
+        .Field("onClick", &UiButton::onClick)
+        .Field("interactable", &UiButton::interactable)
+        .Action("Click", &UiButton::Click);
+    Define<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
+        .Field("backgroundColor", &Camera::backgroundColor);
+    Define<MeshRenderer>("MeshRenderer")
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("material", &MeshRenderer::material)
+        .Field("castShadow", &MeshRenderer::castShadow);
+    Define<ParticleEmitter>("ParticleEmitter")
+        .Field("emitting", &ParticleEmitter::emitting)
+        .Field("rate", &ParticleEmitter::rate)
+        .Field("lifetime", &ParticleEmitter::lifetime)
+        .Field("size", &ParticleEmitter::size)
+        .Field("speed", &ParticleEmitter::speed)
+        .Field("color", &ParticleEmitter::color)
+        .Action("Play", &ParticleEmitter::Play)
+        .Action("Stop", &ParticleEmitter::Stop);
+}
+
+}  // namespace scoop

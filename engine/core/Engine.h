@@ -1,0 +1,83 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateLibrary.h"
+
+namespace scoop {
+
+class Scene;
+
+// The running game: the scene list, the active scene and the frame loop. One exists while
+// the game runs (headless or windowed); SceneManager and Instantiate reach it.
+class Engine {
+public:
+    struct Options {
+        std::filesystem::path contentDir;  // holds scenes.json, templates/, sounds/
+    };
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current() { return current; }
+
+    // The ordered scene list from content/scenes.json: {"scenes": ["scenes/a.json", ...]}.
+    bool LoadSceneList(std::string& error);
+    void SetSceneList(std::vector<std::filesystem::path> files) { sceneFiles = std::move(files); }
+    int SceneCount() const { return static_cast<int>(sceneFiles.size()); }
+
+    // Loads and starts a scene at once (start-up, tests). The old scene is unloaded first.
+    bool LoadSceneNow(int index, std::string& error);
+    // Takes an already built scene (tests build scenes in code) and starts it.
+    Scene* AdoptScene(std::unique_ptr<Scene> scene);
+    // Switches at the end of the current frame.
+    void RequestScene(int index);
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int index);
+
+    Scene* ActiveScene() const { return scene.get(); }
+    TemplateLibrary& Templates() { return templates; }
+    const std::filesystem::path& ContentDir() const { return options.contentDir; }
+
+    // One frame, in the order the engine defines (see the frame description in design.md).
+    void Step(float frameTime);
+    void QueuePointer(PointerInput e) { pointerQueue.push_back(e); }
+
+    // Called after every scene switch (the app resets its renderer caches, tests observe).
+    std::function<void(Scene&)> onSceneStarted;
+    // The last scene load error (a bad file stops that load; the game stays where it was).
+    const std::string& LastError() const { return lastError; }
+
+    static constexpr float kMaxFrameTime = 0.1f;
+
+private:
+    std::unique_ptr<Scene> BuildScene(int index, std::string& error);
+    void SwitchTo(std::unique_ptr<Scene> next);
+    void AdvanceAsync();
+    void ApplyPendingSwitch();
+
+    static inline Engine* current = nullptr;
+    Options options;
+    TemplateLibrary templates;
+    std::vector<std::filesystem::path> sceneFiles;
+    std::unique_ptr<Scene> scene;
+    double accumulator = 0.0;
+    int pendingIndex = -1;
+    struct AsyncJob {
+        std::shared_ptr<AsyncSceneLoad> status;
+        std::unique_ptr<Scene> built;
+        int stage = 0;
+    };
+    std::unique_ptr<AsyncJob> async;
+    std::vector<PointerInput> pointerQueue;
+    std::vector<PointerInput> pointerBatch;
+    std::string lastError;
+};
+
+}  // namespace scoop

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace scoop {
+
+enum class Key : uint8_t { Space, Escape, Return, Left, Right, Up, Down, F, F11, Count };
+
+// Key state as the platform layer reports it; "down" and "up" last one frame.
+class Input {
+public:
+    static bool GetKey(Key k) { return held[Index(k)]; }
+    static bool GetKeyDown(Key k) { return pressed[Index(k)]; }
+    static bool GetKeyUp(Key k) { return released[Index(k)]; }
+
+    // Platform side.
+    static void SetKey(Key k, bool down);
+    static void EndFrame();
+    static void Reset();
+
+private:
+    static size_t Index(Key k) { return static_cast<size_t>(k); }
+    static constexpr size_t kCount = static_cast<size_t>(Key::Count);
+    static inline std::array<bool, kCount> held{};
+    static inline std::array<bool, kCount> pressed{};
+    static inline std::array<bool, kCount> released{};
+};
+
+// A pointer event from the platform (mouse as one finger, or a touch), in screen pixels with
+// y up; queued and routed to UI elements at the start of the next frame.
+struct PointerInput {
+    enum class Kind : uint8_t { Down, Move, Up } kind;
+    int pointerId;
+    Vec2 position;
+};
+
+// The screen the game draws to, in pixels. Headless runs use the phone's portrait size.
+class Screen {
+public:
+    static inline int width = 1080;
+    static inline int height = 1920;
+};
+
+}  // namespace scoop

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+
+namespace scoop {
+
+class Behaviour;
+class Scene;
+
+// A scene node: name, tag, active flag, a transform relative to its parent, ordered
+// children and components. Parents own children and components; everything else holds Refs.
+class Node : public Object {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node() override;
+
+    std::string name;
+    std::string tag;
+
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // Activity. ActiveInHierarchy is true when this node and every ancestor are active
+    // and the node lives in a scene (template prototypes never are).
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+    void SetActive(bool active);
+
+    // Hierarchy. SetParent appends as the last child; nullptr makes it a scene root.
+    Node* Parent() const { return parent; }
+    void SetParent(Node* newParent, bool keepWorld = true);
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    Node* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // A descendant by relative path ("Cabin/Wheels"), each segment the first child of that name.
+    Node* Find(std::string_view path) const;
+    bool IsChildOf(const Node* ancestor) const;
+    Node* Root();
+    Scene* GetScene() const { return scene; }
+
+    // Transform.
+    Vec3 LocalPosition() const { return localPosition; }
+    Quat LocalRotation() const { return localRotation; }
+    Vec3 LocalScale() const { return localScale; }
+    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    void SetLocalRotation(Quat r) { localRotation = glm::normalize(r); }
+    void SetLocalScale(Vec3 s) { localScale = s; }
+    Vec3 LocalEulerAngles() const { return math::EulerAngles(localRotation); }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation = math::Euler(degrees); }
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 LossyScale() const;
+    void SetPosition(Vec3 world);
+    void SetRotation(Quat world);
+    Vec3 EulerAngles() const { return math::EulerAngles(Rotation()); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
+    void SetPositionAndRotation(Vec3 p, Quat r) {
+        SetPosition(p);
+        SetRotation(r);
+    }
+
+    Vec3 Forward() const { return Rotation() * math::Forward; }
+    Vec3 Right() const { return Rotation() * math::Right; }
+    Vec3 Up() const { return Rotation() * math::Up; }
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    glm::mat4 LocalToWorld() const;
+
+    // Rotates about one of the node's own axes.
+    void Rotate(Vec3 localAxis, float degrees);
+    // Rotates about a world axis.
+    void RotateWorld(Vec3 worldAxis, float degrees);
+    void LookAt(Vec3 worldPoint, Vec3 worldUp = math::Up);
+    void Translate(Vec3 worldOffset) { SetPosition(Position() + worldOffset); }
+
+    // Components, in the order they were added.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    // This node first, then descendants in hierarchy order; includeInactive as named.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy && scene) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& ch : children) {
+            if (T* t = ch->template GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent) {
+            if (T* t = n->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* AddComponent() {
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        AttachComponent(std::move(owned));
+        return raw;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& Components() const { return components; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children; }
+
+    // Destruction happens at the end of the frame; until then the node reads as alive.
+    void Destroy();
+    bool DestroyRequested() const { return destroyRequested; }
+
+    // Engine internals.
+    Behaviour* AttachComponent(std::unique_ptr<Behaviour> component);
+    Node* AddChild(std::unique_ptr<Node> child);
+    std::unique_ptr<Node> DetachChild(Node* child);
+    void SetSceneRecursive(Scene* s);
+    // Recomputes activeInHierarchy below here and runs enable/disable hooks where it changed.
+    void RefreshActivity(bool parentActive);
+    void MarkDestroyRequested() { destroyRequested = true; }
+    std::unique_ptr<Behaviour> DetachComponent(Behaviour* c);
+
+private:
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy && scene) return;
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        for (const auto& ch : children) ch->template CollectInChildren<T>(out, includeInactive);
+    }
+    bool ParentActive() const;
+
+    Node* parent = nullptr;
+    Scene* scene = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::unique_ptr<Behaviour>> components;
+    Vec3 localPosition{0.0f};
+    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale{1.0f};
+    bool activeSelf = true;
+    bool activeInHierarchy = false;
+    bool destroyRequested = false;
+    bool dying = false;  // OnDestroy has run; deleted at the end of this flush
+
+    friend class Scene;
+};
+
+}  // namespace scoop

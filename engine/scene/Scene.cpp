@@ -1,0 +1,291 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+
+namespace scoop {
+
+Scene::Scene(std::string n, int index) : name(std::move(n)), buildIndex(index) {}
+
+Scene::~Scene() {
+    Unload();
+    systems.clear();
+}
+
+Node* Scene::CreateNode(std::string nodeName, Node* parent) {
+    auto node = std::make_unique<Node>(std::move(nodeName));
+    if (parent) return parent->AddChild(std::move(node));
+    return AddRoot(std::move(node));
+}
+
+Node* Scene::AddRoot(std::unique_ptr<Node> node) {
+    Node* raw = node.get();
+    raw->parent = nullptr;
+    roots.push_back(std::move(node));
+    if (raw->scene != this) raw->SetSceneRecursive(this);
+    raw->RefreshActivity(true);
+    return raw;
+}
+
+namespace {
+
+Node* FindInTree(Node* n, std::string_view name, bool activeOnly) {
+    if (activeOnly && !n->ActiveInHierarchy()) return nullptr;
+    if (n->name == name) return n;
+    for (const auto& c : n->Children()) {
+        if (Node* f = FindInTree(c.get(), name, activeOnly)) return f;
+    }
+    return nullptr;
+}
+
+Node* FindTagInTree(Node* n, std::string_view tag) {
+    if (!n->ActiveInHierarchy()) return nullptr;
+    if (n->tag == tag) return n;
+    for (const auto& c : n->Children()) {
+        if (Node* f = FindTagInTree(c.get(), tag)) return f;
+    }
+    return nullptr;
+}
+
+void CollectTag(Node* n, std::string_view tag, std::vector<Node*>& out) {
+    if (!n->ActiveInHierarchy()) return;
+    if (n->tag == tag) out.push_back(n);
+    for (const auto& c : n->Children()) CollectTag(c.get(), tag, out);
+}
+
+}  // namespace
+
+Node* Scene::FindPath(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& r : roots) {
+        if (r->name != first) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (Node* n = r->Find(path.substr(slash + 1))) return n;
+    }
+    return nullptr;
+}
+
+Node* Scene::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        Node* n = FindPath(nameOrPath);
+        return n && n->ActiveInHierarchy() ? n : nullptr;
+    }
+    for (const auto& r : roots) {
+        if (Node* n = FindInTree(r.get(), nameOrPath, true)) return n;
+    }
+    return nullptr;
+}
+
+Node* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& r : roots) {
+        if (Node* n = FindTagInTree(r.get(), tag)) return n;
+    }
+    return nullptr;
+}
+
+std::vector<Node*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<Node*> out;
+    for (const auto& r : roots) CollectTag(r.get(), tag, out);
+    return out;
+}
+
+void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
+    const int order = system->Order();
+    auto it = std::find_if(systems.begin(), systems.end(),
+                           [order](const SystemEntry& e) { return e.system->Order() > order; });
+    systems.insert(it, SystemEntry{type, std::move(system)});
+}
+
+void Scene::RegisterBehaviour(Behaviour* b) {
+    behaviours.push_back(b);
+    updateList.push_back(b);
+    fixedList.push_back(b);
+    lateList.push_back(b);
+    pendingStarts.push_back(b);
+}
+
+void Scene::Wake(Behaviour* b) {
+    if (!b->awoken) {
+        b->awoken = true;
+        b->Awake();
+    }
+    b->SyncEnabledState();
+}
+
+void Scene::Activate() {
+    live = true;
+    // Awake (and OnEnable) for every component in creation order, then every Start, so
+    // each Start sees a fully awake scene.
+    for (size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
+        if (b->GetNode()->ActiveInHierarchy()) Wake(b);
+    }
+    RunPendingStarts();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->OnSceneStarted(*this);
+}
+
+void Scene::RunPendingStarts() {
+    if (pendingStarts.empty()) return;
+    bool any = false;
+    for (size_t i = 0; i < pendingStarts.size(); ++i) {
+        Behaviour* b = pendingStarts[i];
+        if (!b) continue;
+        if (b->started || b->dying) {
+            pendingStarts[i] = nullptr;
+            any = true;
+            continue;
+        }
+        if (b->awoken && b->IsActiveAndEnabled()) {
+            pendingStarts[i] = nullptr;
+            any = true;
+            b->started = true;
+            b->Start();
+        }
+    }
+    if (any) pendingStarts.erase(std::remove(pendingStarts.begin(), pendingStarts.end(), nullptr), pendingStarts.end());
+}
+
+template <class Fn>
+void Scene::Tick(std::vector<Behaviour*>& list, Behaviour::Hook hook, Fn&& call) {
+    // Index loop: hooks may add components (they append and wait for their Start).
+    for (size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b->started || b->dying || !b->IsActiveAndEnabled()) continue;
+        call(b);
+        if (b->Lacks(hook)) needsCompact = true;
+    }
+}
+
+void Scene::FixedUpdate(float dt) {
+    RunPendingStarts();
+    Tick(fixedList, Behaviour::kFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->FixedStep(*this, dt);
+}
+
+void Scene::Update(float dt) {
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->BeforeUpdate(*this, dt);
+    RunPendingStarts();
+    Tick(updateList, Behaviour::kUpdate, [](Behaviour* b) { b->Update(); });
+}
+
+void Scene::Animate(float dt) {
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->Animate(*this, dt);
+}
+
+void Scene::LateUpdate() {
+    Tick(lateList, Behaviour::kLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].system->EndOfFrame(*this);
+    if (needsCompact) Compact();
+}
+
+void Scene::RequestDestroy(Node* node) {
+    if (!node || node->destroyRequested) return;
+    node->destroyRequested = true;
+    destroyQueue.push_back(node);
+}
+
+void Scene::RequestDestroy(Behaviour* component) {
+    if (!component) return;
+    componentDestroyQueue.push_back(component);
+}
+
+void Scene::DisableTree(Node* node) {
+    if (node->activeInHierarchy) {
+        node->activeInHierarchy = false;
+        for (auto& c : node->components) {
+            c->SyncEnabledState();
+            RoutineScheduler::StopAllOf(c->GetHandle());
+        }
+    }
+    for (auto& ch : node->children) DisableTree(ch.get());
+}
+
+void Scene::CallOnDestroy(Node* node) {
+    node->dying = true;
+    for (size_t i = 0; i < node->children.size(); ++i) CallOnDestroy(node->children[i].get());
+    for (size_t i = 0; i < node->components.size(); ++i) {
+        Behaviour* c = node->components[i].get();
+        if (c->dying) continue;
+        c->dying = true;
+        if (c->awoken) c->OnDestroy();
+        RoutineScheduler::StopAllOf(c->GetHandle());
+    }
+}
+
+void Scene::Compact() {
+    auto prune = [](std::vector<Behaviour*>& list, auto&& drop) {
+        list.erase(std::remove_if(list.begin(), list.end(), drop), list.end());
+    };
+    auto dead = [](Behaviour* b) { return b == nullptr || b->dying; };
+    prune(behaviours, dead);
+    prune(updateList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kUpdate); });
+    prune(fixedList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kFixedUpdate); });
+    prune(lateList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kLateUpdate); });
+    prune(pendingStarts, dead);
+    needsCompact = false;
+}
+
+void Scene::FlushDestroyed() {
+    std::vector<Ref<Node>> nodes;
+    std::vector<Ref<Behaviour>> comps;
+    while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        nodes.swap(destroyQueue);
+        comps.swap(componentDestroyQueue);
+        destroyQueue.clear();
+        componentDestroyQueue.clear();
+
+        for (auto& ref : comps) {
+            Behaviour* c = ref.Get();
+            if (!c || c->dying) continue;
+            c->SetEnabled(false);
+            c->dying = true;
+            if (c->awoken) c->OnDestroy();
+            RoutineScheduler::StopAllOf(c->GetHandle());
+        }
+        for (auto& ref : nodes) {
+            Node* n = ref.Get();
+            if (!n || n->dying) continue;
+            DisableTree(n);
+            CallOnDestroy(n);
+        }
+        Compact();
+        // Resolve again: a node may already be gone with an ancestor deleted before it.
+        for (auto& ref : comps) {
+            Behaviour* c = ref.Get();
+            if (c && c->node) c->node->DetachComponent(c);
+        }
+        for (auto& ref : nodes) {
+            Node* n = ref.Get();
+            if (!n) continue;
+            if (n->parent) {
+                n->parent->DetachChild(n);
+            } else {
+                auto it = std::find_if(roots.begin(), roots.end(), [n](const auto& r) { return r.get() == n; });
+                if (it != roots.end()) roots.erase(it);
+            }
+        }
+        nodes.clear();
+        comps.clear();
+    }
+}
+
+void Scene::Unload() {
+    if (unloading) return;
+    unloading = true;
+    live = false;
+    // Index loops: OnDisable and OnDestroy may still create nodes; those die with the rest.
+    for (size_t i = 0; i < roots.size(); ++i) DisableTree(roots[i].get());
+    for (size_t i = 0; i < roots.size(); ++i) CallOnDestroy(roots[i].get());
+    destroyQueue.clear();
+    componentDestroyQueue.clear();
+    behaviours.clear();
+    updateList.clear();
+    fixedList.clear();
+    lateList.clear();
+    pendingStarts.clear();
+    roots.clear();
+}
+
+}  // namespace scoop

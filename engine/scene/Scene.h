@@ -1,0 +1,153 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Node.h"
+
+namespace scoop {
+
+class Scene;
+
+// An engine system living with a scene (triggers, navigation, animation, UI). Systems are
+// created on first use and called at fixed points of the frame.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // After every FixedUpdate of one fixed step; lower order runs first.
+    virtual void FixedStep(Scene& /*scene*/, float /*dt*/) {}
+    // Before the update pass (after input).
+    virtual void BeforeUpdate(Scene& /*scene*/, float /*dt*/) {}
+    // After routines resume: animators advance here.
+    virtual void Animate(Scene& /*scene*/, float /*dt*/) {}
+    // After LateUpdate, before destruction.
+    virtual void EndOfFrame(Scene& /*scene*/) {}
+    // Once, after every Awake and Start of a loaded scene.
+    virtual void OnSceneStarted(Scene& /*scene*/) {}
+    virtual int Order() const { return 0; }
+};
+
+// A loaded scene: root nodes, every component in creation order, the systems, and the
+// queue of destructions that take effect at the end of the frame.
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene", int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name; }
+    int BuildIndex() const { return buildIndex; }
+    float FixedTimeStep() const { return fixedTimeStep; }
+    void SetFixedTimeStep(float s) { fixedTimeStep = s; }
+
+    // Creates a node at the root, or as the last child of parent.
+    Node* CreateNode(std::string nodeName, Node* parent = nullptr);
+    Node* AddRoot(std::unique_ptr<Node> node);
+    const std::vector<std::unique_ptr<Node>>& Roots() const { return roots; }
+
+    // First node active in the hierarchy with this name, in hierarchy order. A name with
+    // slashes is a path from a root ("Canvas/Money").
+    Node* Find(std::string_view nameOrPath) const;
+    // Like Find but also reaches inactive nodes; for loaders and tools.
+    Node* FindPath(std::string_view path) const;
+    Node* FindWithTag(std::string_view tag) const;
+    std::vector<Node*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindComponent() const {
+        for (Behaviour* b : behaviours) {
+            if (auto* t = dynamic_cast<T*>(b); t && t->GetNode()->ActiveInHierarchy()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (Behaviour* b : behaviours) {
+            if (auto* t = dynamic_cast<T*>(b); t && t->GetNode()->ActiveInHierarchy()) out.push_back(t);
+        }
+        return out;
+    }
+
+    template <class T>
+    T& GetSystem() {
+        for (auto& s : systems) {
+            if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
+        }
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        AddSystem(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (auto& s : systems) {
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        }
+        return nullptr;
+    }
+
+    // True once the scene has been started: components added later wake at once.
+    bool IsLive() const { return live; }
+    // Wakes every component of a freshly loaded scene (Awake, OnEnable), then starts them.
+    void Activate();
+
+    // The frame's passes (called by the engine loop).
+    void RunPendingStarts();
+    void FixedUpdate(float dt);
+    void Update(float dt);
+    void Animate(float dt);
+    void LateUpdate();
+    // Applies requested destructions: children first, OnDestroy, references cleared.
+    void FlushDestroyed();
+    // Destroys everything, as when the scene is unloaded.
+    void Unload();
+
+    void RequestDestroy(Node* node);
+    void RequestDestroy(Behaviour* component);
+    size_t PendingDestroyCount() const { return destroyQueue.size() + componentDestroyQueue.size(); }
+
+    // Engine internals: component bookkeeping.
+    void RegisterBehaviour(Behaviour* b);
+    void Wake(Behaviour* b);
+    size_t BehaviourCount() const { return behaviours.size(); }
+
+private:
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<SceneSystem> system;
+    };
+    void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+    void DestroyNodeNow(Node* node);
+    void CallOnDestroy(Node* node);
+    void DisableTree(Node* node);
+    void Compact();
+    template <class Fn>
+    void Tick(std::vector<Behaviour*>& list, Behaviour::Hook hook, Fn&& call);
+
+    std::string name;
+    int buildIndex;
+    float fixedTimeStep = 0.02f;
+    bool live = false;
+    bool unloading = false;
+    std::vector<std::unique_ptr<Node>> roots;
+    std::vector<Behaviour*> behaviours;  // creation order; pruned when destroyed
+    std::vector<Behaviour*> updateList;
+    std::vector<Behaviour*> fixedList;
+    std::vector<Behaviour*> lateList;
+    std::vector<Behaviour*> pendingStarts;
+    std::vector<Ref<Node>> destroyQueue;
+    std::vector<Ref<Behaviour>> componentDestroyQueue;
+    std::vector<SystemEntry> systems;
+    bool needsCompact = false;
+
+    friend class Node;
+    friend class Behaviour;
+};
+
+}  // namespace scoop

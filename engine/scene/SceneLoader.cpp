@@ -1,0 +1,279 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include "engine/scene/Fields.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TemplateLibrary.h"
+
+namespace scoop {
+namespace {
+
+// Carries the first error out of the recursive build.
+struct BuildError {
+    std::string message;
+};
+
+void Fail(const LoadContext& ctx, std::string_view field, const std::string& what) {
+    throw BuildError{ctx.Where(field) + ": " + what};
+}
+
+void CheckKeys(const Json& j, std::initializer_list<const char*> allowed, const LoadContext& ctx) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = false;
+        for (const char* a : allowed) {
+            if (it.key() == a) ok = true;
+        }
+        if (!ok) Fail(ctx, it.key(), "unknown key");
+    }
+}
+
+std::string ReadString(const Json& j, const char* key, const LoadContext& ctx) {
+    const Json& v = j.at(key);
+    if (!v.is_string()) Fail(ctx, key, "expected a string, got " + v.dump());
+    return v.get<std::string>();
+}
+
+void ReadTransform(const Json& j, Node& node, LoadContext& ctx) {
+    if (auto it = j.find("name"); it != j.end()) node.name = ReadString(j, "name", ctx);
+    if (auto it = j.find("tag"); it != j.end()) node.tag = ReadString(j, "tag", ctx);
+    if (auto it = j.find("active"); it != j.end()) {
+        if (!it->is_boolean()) Fail(ctx, "active", "expected true or false");
+        node.SetActive(it->get<bool>());
+    }
+    auto vec = [&](const char* key, auto apply) {
+        if (auto it = j.find(key); it != j.end()) {
+            Vec3 v;
+            if (auto e = detail::ReadFloats<3>(*it, &v.x); !e.empty()) Fail(ctx, key, e);
+            apply(v);
+        }
+    };
+    vec("position", [&](Vec3 v) { node.SetLocalPosition(v); });
+    vec("rotation", [&](Vec3 v) { node.SetLocalRotation(math::Euler(v)); });
+    vec("scale", [&](Vec3 v) { node.SetLocalScale(v); });
+}
+
+void ReadFields(Behaviour& b, const Json& fields, LoadContext& ctx) {
+    const ComponentType* type = b.Type();
+    if (!fields.is_object()) Fail(ctx, type->name, "fields must be an object");
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const std::string label = type->name + "." + it.key();
+        if (it.key() == "enabled") {
+            if (!it->is_boolean()) Fail(ctx, label, "expected true or false");
+            b.SetEnabled(it->get<bool>());
+            continue;
+        }
+        const FieldInfo* f = type->FindField(it.key());
+        if (!f) Fail(ctx, label, "unknown field");
+        const size_t before = ctx.fixups.size();
+        if (std::string e = f->read(b, *it, ctx); !e.empty()) Fail(ctx, label, e);
+        for (size_t i = before; i < ctx.fixups.size(); ++i) ctx.fixups[i].where = ctx.Where(label);
+    }
+}
+
+class Builder {
+public:
+    Builder(TemplateLibrary& t, LoadContext& c) : templates(t), ctx(c) {}
+
+    std::unique_ptr<Node> BuildNode(const Json& j, const std::string& parentPath) {
+        if (!j.is_object()) {
+            ctx.nodePath = parentPath;
+            Fail(ctx, "", "a node must be an object");
+        }
+        std::unique_ptr<Node> node;
+        const bool isInstance = j.contains("template");
+        std::string name = isInstance ? std::string() : std::string("Node");
+        if (auto it = j.find("name"); it != j.end() && it->is_string()) name = it->get<std::string>();
+        ctx.nodePath = parentPath.empty() ? name : parentPath + "/" + name;
+
+        if (isInstance) {
+            CheckKeys(j, {"template", "name", "tag", "active", "position", "rotation", "scale", "components",
+                          "overrides", "children"},
+                      ctx);
+            const std::string templateName = ReadString(j, "template", ctx);
+            std::string error;
+            Node* proto = templates.Get(templateName, error);
+            if (!proto) Fail(ctx, "template", error.empty() ? "unknown template '" + templateName + "'" : error);
+            CloneMap map;
+            node = CloneTree(*proto, map);
+            if (name.empty()) name = node->name;
+            ctx.nodePath = parentPath.empty() ? name : parentPath + "/" + name;
+        } else {
+            CheckKeys(j, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"}, ctx);
+            node = std::make_unique<Node>(name);
+        }
+        ReadTransform(j, *node, ctx);
+        const std::string myPath = ctx.nodePath;
+
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array()) Fail(ctx, "components", "expected an array");
+            for (const Json& c : *it) AddComponent(*node, c);
+        }
+        if (auto it = j.find("overrides"); it != j.end()) ApplyOverrides(*node, *it, myPath);
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array()) Fail(ctx, "children", "expected an array");
+            for (const Json& c : *it) node->AddChild(BuildNode(c, myPath));
+        }
+        ctx.nodePath = myPath;
+        return node;
+    }
+
+private:
+    void AddComponent(Node& node, const Json& c) {
+        if (!c.is_object()) Fail(ctx, "components", "a component must be an object");
+        CheckKeys(c, {"type", "enabled", "fields"}, ctx);
+        if (!c.contains("type")) Fail(ctx, "components", "component without \"type\"");
+        const std::string typeName = ReadString(c, "type", ctx);
+        auto comp = Registry::Create(typeName);
+        if (!comp) Fail(ctx, typeName, "unknown component type");
+        Behaviour* b = node.AttachComponent(std::move(comp));
+        if (auto e = c.find("enabled"); e != c.end()) {
+            if (!e->is_boolean()) Fail(ctx, typeName + ".enabled", "expected true or false");
+            b->SetEnabled(e->get<bool>());
+        }
+        if (auto f = c.find("fields"); f != c.end()) ReadFields(*b, *f, ctx);
+    }
+
+    void ApplyOverrides(Node& root, const Json& overrides, const std::string& rootPath) {
+        if (!overrides.is_object()) Fail(ctx, "overrides", "expected an object of path: changes");
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            Node* target = (it.key().empty() || it.key() == ".") ? &root : root.Find(it.key());
+            ctx.nodePath = rootPath + (it.key().empty() || it.key() == "." ? "" : "/" + it.key());
+            if (!target) Fail(ctx, "overrides", "no node at this path in the template");
+            const Json& o = *it;
+            if (!o.is_object()) Fail(ctx, "overrides", "expected an object");
+            CheckKeys(o, {"name", "tag", "active", "position", "rotation", "scale", "components"}, ctx);
+            ReadTransform(o, *target, ctx);
+            if (auto c = o.find("components"); c != o.end()) {
+                if (!c->is_object()) Fail(ctx, "components", "expected an object of type: fields");
+                for (auto ct = c->begin(); ct != c->end(); ++ct) {
+                    Behaviour* b = nullptr;
+                    for (const auto& comp : target->Components()) {
+                        if (comp->Type() && comp->Type()->name == ct.key()) {
+                            b = comp.get();
+                            break;
+                        }
+                    }
+                    if (!b) Fail(ctx, ct.key(), "the node has no component of this type");
+                    ReadFields(*b, *ct, ctx);
+                }
+            }
+        }
+        ctx.nodePath = rootPath;
+    }
+
+    TemplateLibrary& templates;
+    LoadContext& ctx;
+};
+
+template <class FindFn>
+void ResolveFixups(LoadContext& ctx, FindFn&& find) {
+    for (auto& f : ctx.fixups) {
+        Node* n = find(f.path);
+        if (!n) throw BuildError{f.where + ": reference '" + f.path + "' does not resolve"};
+        Object* o = f.pick(n, f.component);
+        if (!o) {
+            throw BuildError{f.where + ": node '" + f.path + "' has no " +
+                             (f.component.empty() ? std::string("component of the field's type")
+                                                  : "component '" + f.component + "' of the field's type")};
+        }
+        *f.target = o->GetHandle();
+    }
+    ctx.fixups.clear();
+}
+
+LoadContext MakeContext(TemplateLibrary& templates, const std::string& file) {
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.findTemplate = [&templates](std::string_view name, std::string& error) { return templates.Get(name, error); };
+    return ctx;
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(TemplateLibrary& t) : templates(t) {}
+
+bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    out = Json::parse(buffer.str(), nullptr, false);
+    if (out.is_discarded()) {
+        // Parse again with exceptions only to learn where it broke.
+        try {
+            Json probe = Json::parse(buffer.str());
+            (void)probe;
+        } catch (const Json::parse_error& e) {
+            error = file.string() + ": not valid JSON (byte " + std::to_string(e.byte) + "): " + e.what();
+            return false;
+        }
+        error = file.string() + ": not valid JSON";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadFile(const std::filesystem::path& file, int buildIndex, std::string& error) {
+    Json doc;
+    if (!ReadJson(file, doc, error)) return nullptr;
+    return Build(doc, file.string(), buildIndex, error);
+}
+
+std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fileLabel, int buildIndex,
+                                          std::string& error) {
+    LoadContext ctx = MakeContext(templates, fileLabel);
+    auto scene = std::make_unique<Scene>("Scene", buildIndex);
+    try {
+        if (!doc.is_object()) Fail(ctx, "", "a scene file must be an object");
+        CheckKeys(doc, {"name", "fixedTimeStep", "nodes"}, ctx);
+        std::string name = doc.contains("name") ? ReadString(doc, "name", ctx) : fileLabel;
+        scene = std::make_unique<Scene>(name, buildIndex);
+        if (auto it = doc.find("fixedTimeStep"); it != doc.end()) {
+            if (!it->is_number() || it->get<float>() <= 0.0f) Fail(ctx, "fixedTimeStep", "expected a positive number");
+            scene->SetFixedTimeStep(it->get<float>());
+        }
+        auto nodes = doc.find("nodes");
+        if (nodes == doc.end() || !nodes->is_array()) Fail(ctx, "nodes", "expected an array of nodes");
+        Builder builder(templates, ctx);
+        for (const Json& n : *nodes) scene->AddRoot(builder.BuildNode(n, ""));
+        Scene* raw = scene.get();
+        ResolveFixups(ctx, [raw](const std::string& path) { return raw->FindPath(path); });
+    } catch (const BuildError& e) {
+        error = e.message;
+        return nullptr;
+    } catch (const Json::exception& e) {
+        error = ctx.Where("") + ": " + e.what();
+        return nullptr;
+    }
+    return scene;
+}
+
+std::unique_ptr<Node> SceneLoader::BuildTemplate(const Json& doc, const std::string& fileLabel, std::string& error) {
+    LoadContext ctx = MakeContext(templates, fileLabel);
+    try {
+        Builder builder(templates, ctx);
+        auto root = builder.BuildNode(doc, "");
+        Node* raw = root.get();
+        ResolveFixups(ctx, [raw](const std::string& path) -> Node* {
+            if (path.empty() || path == ".") return raw;
+            return raw->Find(path);
+        });
+        return root;
+    } catch (const BuildError& e) {
+        error = e.message;
+    } catch (const Json::exception& e) {
+        error = ctx.Where("") + ": " + e.what();
+    }
+    return nullptr;
+}
+
+}  // namespace scoop

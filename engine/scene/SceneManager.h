@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+namespace scoop {
+
+class Scene;
+
+// Progress of an asynchronous scene load: progress rises to 0.9 while the scene is built
+// and reaches 1 when it is switched to, which waits for allowSceneActivation.
+struct AsyncSceneLoad {
+    float progress = 0.0f;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    bool failed = false;
+    int sceneIndex = -1;
+};
+
+// The game's view of scene loading; backed by the running Engine.
+class SceneManager {
+public:
+    static Scene* ActiveScene();
+    // Switches to the scene at the end of the current frame.
+    static void LoadScene(int index);
+    static std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int index);
+    static int SceneCount();
+    static int ActiveSceneIndex();
+};
+
+}  // namespace scoop

@@ -1,0 +1,54 @@
+#include "engine/scene/TemplateLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace scoop {
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path f) : folder(std::move(f)) {}
+
+TemplateLibrary::~TemplateLibrary() = default;
+
+Node* TemplateLibrary::Get(std::string_view name) {
+    std::string ignored;
+    return Get(name, ignored);
+}
+
+Node* TemplateLibrary::Get(std::string_view name, std::string& error) {
+    if (auto it = prototypes.find(name); it != prototypes.end()) return it->second.get();
+    const std::string key(name);
+    if (key.empty() || key.find('/') != std::string::npos || key.find("..") != std::string::npos) {
+        error = "bad template name '" + key + "'";
+        return nullptr;
+    }
+    if (loading[key]) {
+        error = "template '" + key + "' contains itself";
+        return nullptr;
+    }
+    if (folder.empty()) {
+        error = "unknown template '" + key + "'";
+        return nullptr;
+    }
+    const auto file = folder / (key + ".json");
+    nlohmann::json doc;
+    if (!SceneLoader::ReadJson(file, doc, error)) {
+        error = "unknown template '" + key + "' (" + error + ")";
+        return nullptr;
+    }
+    loading[key] = true;
+    SceneLoader loader(*this);
+    auto root = loader.BuildTemplate(doc, file.string(), error);
+    loading[key] = false;
+    if (!root) return nullptr;
+    Node* raw = root.get();
+    prototypes[key] = std::move(root);
+    return raw;
+}
+
+void TemplateLibrary::Add(std::string name, std::unique_ptr<Node> root) { prototypes[std::move(name)] = std::move(root); }
+
+void TemplateLibrary::Clear() { prototypes.clear(); }
+
+}  // namespace scoop

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Registry.h"
+
+namespace scoop {
+
+class Camera;
+
+// A UI element's rectangle, laid out in the canvas's reference units (1080 x 1920 portrait,
+// scaled to the screen): anchors in the parent's rectangle, a pivot, an offset and a size.
+class UiRect : public Behaviour {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0.0f};
+    Vec2 sizeDelta{100.0f, 100.0f};
+
+    // Written by the layout pass: the rectangle on screen in pixels (y up).
+    Vec2 screenMin{0.0f};
+    Vec2 screenMax{0.0f};
+    bool Contains(Vec2 screenPoint) const {
+        return screenPoint.x >= screenMin.x && screenPoint.x <= screenMax.x && screenPoint.y >= screenMin.y &&
+               screenPoint.y <= screenMax.y;
+    }
+    Vec2 ScreenCenter() const { return (screenMin + screenMax) * 0.5f; }
+};
+
+// The root of a UI tree. A camera canvas lies on a plane planeDistance in front of its
+// camera, so its elements also have world positions that follow the camera.
+class Canvas : public Behaviour {
+public:
+    enum class Mode { Overlay = 0, Camera = 1 };
+    Mode renderMode = Mode::Camera;
+    Ref<Camera> worldCamera;
+    float planeDistance = 5.0f;
+    Vec2 referenceResolution{1080.0f, 1920.0f};
+    // 0 matches width, 1 height, between blends (logarithmically).
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+
+    // Pixels per reference unit for the current screen.
+    float ScaleFactor() const;
+};
+
+class UiImage : public Behaviour {
+public:
+    enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial = 3 };
+    Vec4 color{1.0f};
+    float fillAmount = 1.0f;
+    FillMethod fillMethod = FillMethod::None;
+    // 0 fills from left/bottom, 1 from right/top.
+    int fillOrigin = 0;
+    // A shape name the renderer knows ("rect", "round", "circle", "pad", "icon-money" ...).
+    std::string sprite = "rect";
+    bool raycastTarget = true;
+};
+
+class UiText : public Behaviour {
+public:
+    enum class Align { Left = 0, Center = 1, Right = 2 };
+    std::string text;
+    float fontSize = 48.0f;
+    Vec4 color{1.0f};
+    Align alignment = Align::Center;
+    bool raycastTarget = false;
+};
+
+// A bound action: a target component and an action name, with an optional argument.
+struct BoundAction {
+    Ref<Behaviour> target;
+    std::string action;
+    ActionArg argument;
+    // Calls the action; false (and one log line) when the target or action is missing.
+    bool Invoke() const;
+};
+
+// A button: a press followed by a release over it calls every bound action in order.
+class UiButton : public Behaviour {
+public:
+    std::vector<BoundAction> onClick;
+    bool interactable = true;
+    bool pressed = false;  // for drawing
+
+    bool WantsPointer() const override { return true; }
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    // Also bindable: what a click does.
+    void Click();
+};
+
+}  // namespace scoop

@@ -1,0 +1,173 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/UiElements.h"
+
+namespace scoop {
+namespace {
+
+// A parent's rectangle in its own unscaled layout space, and where its pivot lands on the
+// canvas once the scales of it and its ancestors are applied.
+struct LayoutRect {
+    Vec2 min;
+    Vec2 max;
+    Vec2 pivotPoint;
+    Vec2 canvasPivot;
+    Vec2 canvasScale;
+};
+
+void LayoutChildren(Node& node, const LayoutRect& parent, float pixelsPerUnit) {
+    for (const auto& child : node.Children()) {
+        UiRect* r = child->GetComponent<UiRect>();
+        if (!r) continue;
+        const Vec2 size = parent.max - parent.min;
+        const Vec2 aMin = parent.min + size * r->anchorMin;
+        const Vec2 aMax = parent.min + size * r->anchorMax;
+        const Vec2 rectSize = (aMax - aMin) + r->sizeDelta;
+        const Vec2 pivotPoint = aMin + (aMax - aMin) * r->pivot + r->anchoredPosition;
+        const Vec2 offset = pivotPoint - parent.pivotPoint;
+        const Vec3 s = child->LocalScale();
+        LayoutRect mine;
+        mine.min = pivotPoint - rectSize * r->pivot;
+        mine.max = mine.min + rectSize;
+        mine.pivotPoint = pivotPoint;
+        mine.canvasPivot = parent.canvasPivot + parent.canvasScale * offset;
+        mine.canvasScale = parent.canvasScale * Vec2(s.x, s.y);
+        const Vec2 lo = mine.canvasPivot - rectSize * r->pivot * mine.canvasScale;
+        const Vec2 hi = lo + rectSize * mine.canvasScale;
+        r->screenMin = glm::min(lo, hi) * pixelsPerUnit;
+        r->screenMax = glm::max(lo, hi) * pixelsPerUnit;
+        // Only the position is laid out: rotation and scale stay the node's own, so animated
+        // UI (a pulsing icon) keeps working and world positions follow the canvas plane.
+        child->SetLocalPosition(Vec3(offset.x, offset.y, 0.0f));
+        LayoutChildren(*child, mine, pixelsPerUnit);
+    }
+}
+
+void CollectHits(Node& node, Vec2 p, Node*& top) {
+    if (!node.ActiveInHierarchy()) return;
+    if (UiRect* r = node.GetComponent<UiRect>()) {
+        bool target = false;
+        if (auto* img = node.GetComponent<UiImage>(); img && img->Enabled() && img->raycastTarget) target = true;
+        if (auto* txt = node.GetComponent<UiText>(); txt && txt->Enabled() && txt->raycastTarget) target = true;
+        if (target && r->Contains(p)) top = &node;  // later in drawing order is on top
+    }
+    for (const auto& c : node.Children()) CollectHits(*c, p, top);
+}
+
+Node* Receiver(Node* hit) {
+    for (Node* n = hit; n; n = n->Parent()) {
+        for (const auto& c : n->Components()) {
+            if (c->IsActiveAndEnabled() && c->WantsPointer()) return n;
+        }
+        if (n->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+template <class Fn>
+void Send(Node* receiver, Fn&& fn) {
+    // Collect first: a handler may add or remove components.
+    std::vector<Ref<Behaviour>> targets;
+    for (const auto& c : receiver->Components()) {
+        if (c->IsActiveAndEnabled() && c->WantsPointer()) targets.emplace_back(c.get());
+    }
+    for (auto& t : targets) {
+        if (Behaviour* b = t.Get(); b && b->IsActiveAndEnabled()) fn(*b);
+    }
+}
+
+}  // namespace
+
+void UiSystem::LayoutCanvas(Canvas& canvas) {
+    Node* node = canvas.GetNode();
+    const float scale = canvas.ScaleFactor();
+    const Vec2 units(static_cast<float>(Screen::width) / scale, static_cast<float>(Screen::height) / scale);
+    const LayoutRect root{Vec2(0.0f), units, units * 0.5f, units * 0.5f, Vec2(1.0f)};
+    if (UiRect* r = node->GetComponent<UiRect>()) {
+        r->screenMin = Vec2(0.0f);
+        r->screenMax = units * scale;
+    }
+    Camera* cam = canvas.worldCamera.Get();
+    if (canvas.renderMode == Canvas::Mode::Camera && cam) {
+        const Node* camNode = cam->GetNode();
+        const float worldHeight = 2.0f * canvas.planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+        const float unitsToWorld = worldHeight / units.y;
+        node->SetPosition(camNode->Position() + camNode->Forward() * canvas.planeDistance);
+        node->SetRotation(camNode->Rotation());
+        node->SetLocalScale(Vec3(unitsToWorld));
+    }
+    LayoutChildren(*node, root, scale);
+}
+
+void UiSystem::Layout(Scene& scene) {
+    for (Canvas* c : scene.FindComponents<Canvas>()) {
+        if (c->Enabled()) LayoutCanvas(*c);
+    }
+}
+
+void UiSystem::BeforeUpdate(Scene& scene, float) { Layout(scene); }
+
+void UiSystem::EndOfFrame(Scene& scene) { Layout(scene); }
+
+Node* UiSystem::HitTest(Scene& scene, Vec2 p) {
+    auto canvases = scene.FindComponents<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    Node* top = nullptr;
+    for (Canvas* c : canvases) {
+        if (!c->Enabled()) continue;
+        Node* hit = nullptr;
+        CollectHits(*c->GetNode(), p, hit);
+        if (hit) top = hit;
+    }
+    return top;
+}
+
+void UiSystem::Dispatch(Scene& scene, const std::vector<PointerInput>& events) {
+    Layout(scene);
+    for (const PointerInput& e : events) {
+        switch (e.kind) {
+            case PointerInput::Kind::Down: {
+                Node* receiver = Receiver(HitTest(scene, e.position));
+                if (!receiver) {
+                    captures.erase(e.pointerId);
+                    break;
+                }
+                captures[e.pointerId] = Capture{receiver, e.position, e.position};
+                PointerEvent pe{e.pointerId, e.position, e.position, Vec2(0.0f)};
+                Send(receiver, [&](Behaviour& b) { b.OnPointerDown(pe); });
+                break;
+            }
+            case PointerInput::Kind::Move: {
+                auto it = captures.find(e.pointerId);
+                if (it == captures.end()) break;
+                Node* receiver = it->second.receiver.Get();
+                if (!receiver) {
+                    captures.erase(it);
+                    break;
+                }
+                PointerEvent pe{e.pointerId, e.position, it->second.pressPosition, e.position - it->second.lastPosition};
+                it->second.lastPosition = e.position;
+                Send(receiver, [&](Behaviour& b) { b.OnDrag(pe); });
+                break;
+            }
+            case PointerInput::Kind::Up: {
+                auto it = captures.find(e.pointerId);
+                if (it == captures.end()) break;
+                Capture cap = it->second;
+                captures.erase(it);
+                Node* receiver = cap.receiver.Get();
+                if (!receiver) break;
+                PointerEvent pe{e.pointerId, e.position, cap.pressPosition, e.position - cap.lastPosition};
+                Send(receiver, [&](Behaviour& b) { b.OnPointerUp(pe); });
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace scoop

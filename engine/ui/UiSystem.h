@@ -1,0 +1,40 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Scene.h"
+
+namespace scoop {
+
+class Canvas;
+class UiRect;
+
+// Lays out the scene's canvases and routes pointer events: a press goes to the topmost
+// active element under it that takes pointer input; that pointer's drags and its release
+// go to the same element. Each pointer is routed on its own.
+class UiSystem : public SceneSystem {
+public:
+    void Dispatch(Scene& scene, const std::vector<PointerInput>& events);
+    void Layout(Scene& scene);
+    // The topmost raycast target under a screen point, or nullptr.
+    Node* HitTest(Scene& scene, Vec2 screenPoint);
+
+    void BeforeUpdate(Scene& scene, float dt) override;
+    void EndOfFrame(Scene& scene) override;
+    void OnSceneStarted(Scene& scene) override { Layout(scene); }
+    int Order() const override { return -100; }
+
+private:
+    struct Capture {
+        Ref<Node> receiver;
+        Vec2 pressPosition{0.0f};
+        Vec2 lastPosition{0.0f};
+    };
+    void LayoutCanvas(Canvas& canvas);
+    std::unordered_map<int, Capture> captures;
+};
+
+}  // namespace scoop
