@@ -63,6 +63,8 @@ BridgeObject JniBridge::GetStaticObjectField(BridgeObject ownerClass, std::strin
     // missing, not public or not static throws instead of being read wrongly.
     LocalRef classClass(env, env->FindClass("java/lang/Class"));
     if (Threw(env) || !classClass.Get()) return {};
+    // Class methods called on anything else are undefined behaviour, not an exception.
+    if (!env->IsInstanceOf(owner, static_cast<jclass>(classClass.Get()))) return {};
     jmethodID getField = env->GetMethodID(static_cast<jclass>(classClass.Get()), "getField",
                                           "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
     if (Threw(env) || !getField) return {};
