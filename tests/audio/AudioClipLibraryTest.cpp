@@ -14,12 +14,12 @@ namespace {
 class AudioClipLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::WavSpec spec;
-        spec.data = test::Pcm16Bytes({10, 20, 30, 40});
-        test::WriteFile(dir.Path() / "Beep.wav", test::BuildWav(spec));
+        test::WavLayout layout;
+        layout.data = test::Pcm16Bytes({10, 20, 30, 40});
+        test::WriteFile(dir.Path() / "Beep.wav", test::BuildWav(layout));
         test::WriteFile(dir.Path() / "Broken.wav", {'n', 'o', 'p', 'e'});
         std::filesystem::create_directories(dir.Path() / "sub");
-        test::WriteFile(dir.Path() / "sub" / "Beep.wav", test::BuildWav(spec));
+        test::WriteFile(dir.Path() / "sub" / "Beep.wav", test::BuildWav(layout));
     }
 
     test::TempDir dir;

@@ -13,50 +13,50 @@ namespace {
 using test::BuildWav;
 using test::Float32Bytes;
 using test::Pcm16Bytes;
-using test::WavSpec;
+using test::WavLayout;
 
 struct ValidCase {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
     int channels;
     std::vector<std::int16_t> expected;
 };
 
-WavSpec Spec(std::uint16_t tag, std::uint16_t channels, std::uint16_t bits, std::vector<std::uint8_t> data) {
-    WavSpec spec;
-    spec.tag = tag;
-    spec.channels = channels;
-    spec.bits = bits;
-    spec.data = std::move(data);
-    return spec;
+WavLayout Layout(std::uint16_t tag, std::uint16_t channels, std::uint16_t bits, std::vector<std::uint8_t> data) {
+    WavLayout layout;
+    layout.tag = tag;
+    layout.channels = channels;
+    layout.bits = bits;
+    layout.data = std::move(data);
+    return layout;
 }
 
 TEST(AudioClipWav, ReadsEachSupportedLayout) {
-    WavSpec extensibleFloat = Spec(3, 2, 32, Float32Bytes({0.25f, -0.25f}));
+    WavLayout extensibleFloat = Layout(3, 2, 32, Float32Bytes({0.25f, -0.25f}));
     extensibleFloat.extensible = true;
-    WavSpec extensiblePcm = Spec(1, 1, 16, Pcm16Bytes({7, -7}));
+    WavLayout extensiblePcm = Layout(1, 1, 16, Pcm16Bytes({7, -7}));
     extensiblePcm.extensible = true;
-    WavSpec padded = Spec(1, 1, 16, Pcm16Bytes({5, 6}));
+    WavLayout padded = Layout(1, 1, 16, Pcm16Bytes({5, 6}));
     padded.oddChunkFirst = true;
-    WavSpec partialFrame = Spec(1, 1, 16, Pcm16Bytes({1, 2}));
+    WavLayout partialFrame = Layout(1, 1, 16, Pcm16Bytes({1, 2}));
     partialFrame.data.push_back(0x7F);
 
     const ValidCase cases[] = {
-        {"16-bit mono", Spec(1, 1, 16, Pcm16Bytes({0, 1000, -1000, 32767, -32768})), 1,
+        {"16-bit mono", Layout(1, 1, 16, Pcm16Bytes({0, 1000, -1000, 32767, -32768})), 1,
          {0, 1000, -1000, 32767, -32768}},
-        {"16-bit stereo", Spec(1, 2, 16, Pcm16Bytes({1, -1, 2, -2})), 2, {1, -1, 2, -2}},
+        {"16-bit stereo", Layout(1, 2, 16, Pcm16Bytes({1, -1, 2, -2})), 2, {1, -1, 2, -2}},
         {"float mono, out-of-range values clamped",
-         Spec(3, 1, 32, Float32Bytes({0.0f, 0.5f, -0.5f, 1.5f, -2.0f})), 1, {0, 16384, -16384, 32767, -32767}},
+         Layout(3, 1, 32, Float32Bytes({0.0f, 0.5f, -0.5f, 1.5f, -2.0f})), 1, {0, 16384, -16384, 32767, -32767}},
         {"extensible float stereo (what OpenAL's wave writer makes)", extensibleFloat, 2, {8192, -8192}},
         {"extensible 16-bit", extensiblePcm, 1, {7, -7}},
         {"odd-sized chunk before fmt", padded, 1, {5, 6}},
         {"trailing partial frame dropped", partialFrame, 1, {1, 2}},
-        {"no samples", Spec(1, 1, 16, {}), 1, {}},
+        {"no samples", Layout(1, 1, 16, {}), 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
-        auto clip = AudioClip::ParseWav(BuildWav(c.spec), "Clip", "mem.wav", error);
+        auto clip = AudioClip::ParseWav(BuildWav(c.layout), "Clip", "mem.wav", error);
         ASSERT_TRUE(clip.has_value()) << error;
         EXPECT_EQ(clip->Name(), "Clip");
         EXPECT_EQ(clip->Channels(), c.channels);
@@ -72,14 +72,14 @@ struct BrokenCase {
     const char* message;
 };
 
-std::vector<std::uint8_t> WithSpec(void (*change)(WavSpec&)) {
-    WavSpec spec = Spec(1, 1, 16, Pcm16Bytes({1, 2, 3, 4}));
-    change(spec);
-    return BuildWav(spec);
+std::vector<std::uint8_t> WithLayout(void (*change)(WavLayout&)) {
+    WavLayout layout = Layout(1, 1, 16, Pcm16Bytes({1, 2, 3, 4}));
+    change(layout);
+    return BuildWav(layout);
 }
 
 TEST(AudioClipWav, RefusesBrokenFilesWithAMessageNamingThem) {
-    std::vector<std::uint8_t> good = WithSpec([](WavSpec&) {});
+    std::vector<std::uint8_t> good = WithLayout([](WavLayout&) {});
     std::vector<std::uint8_t> rifx = good;
     rifx[3] = 'X';
     std::vector<std::uint8_t> avi = good;
@@ -91,21 +91,21 @@ TEST(AudioClipWav, RefusesBrokenFilesWithAMessageNamingThem) {
         {"big-endian RIFX", rifx, "not a WAV file"},
         {"RIFF of another kind", avi, "not a WAV file"},
         {"data cut short", dataCut, "data chunk is truncated"},
-        {"no fmt chunk", WithSpec([](WavSpec& s) { s.withFmt = false; }), "no fmt chunk"},
-        {"no data chunk", WithSpec([](WavSpec& s) { s.withData = false; }), "no data chunk"},
-        {"fmt chunk too short", WithSpec([](WavSpec& s) { s.fmtSize = 10; }), "fmt chunk is too short"},
-        {"8-bit samples", WithSpec([](WavSpec& s) { s.bits = 8; }), "unsupported sample format"},
-        {"ADPCM", WithSpec([](WavSpec& s) { s.tag = 2; }), "unsupported sample format"},
-        {"24-bit extensible", WithSpec([](WavSpec& s) { s.extensible = true; s.bits = 24; }),
+        {"no fmt chunk", WithLayout([](WavLayout& s) { s.withFmt = false; }), "no fmt chunk"},
+        {"no data chunk", WithLayout([](WavLayout& s) { s.withData = false; }), "no data chunk"},
+        {"fmt chunk too short", WithLayout([](WavLayout& s) { s.fmtSize = 10; }), "fmt chunk is too short"},
+        {"8-bit samples", WithLayout([](WavLayout& s) { s.bits = 8; }), "unsupported sample format"},
+        {"ADPCM", WithLayout([](WavLayout& s) { s.tag = 2; }), "unsupported sample format"},
+        {"24-bit extensible", WithLayout([](WavLayout& s) { s.extensible = true; s.bits = 24; }),
          "unsupported sample format"},
-        {"unknown extensible GUID", WithSpec([](WavSpec& s) { s.extensible = true; s.badSubFormat = true; }),
+        {"unknown extensible GUID", WithLayout([](WavLayout& s) { s.extensible = true; s.badSubFormat = true; }),
          "sub-format"},
-        {"three channels", WithSpec([](WavSpec& s) { s.channels = 3; }), "3 channels"},
-        {"no channels", WithSpec([](WavSpec& s) { s.channels = 0; }), "0 channels"},
-        {"zero sample rate", WithSpec([](WavSpec& s) { s.sampleRate = 0; }), "invalid sample rate"},
-        {"absurd sample rate", WithSpec([](WavSpec& s) { s.sampleRate = 0xFFFFFFFFu; }), "invalid sample rate"},
-        {"block align disagrees", WithSpec([](WavSpec& s) { s.blockAlign = 3; }), "block align"},
-        {"block align zero", WithSpec([](WavSpec& s) { s.blockAlign = 0; }), "block align"},
+        {"three channels", WithLayout([](WavLayout& s) { s.channels = 3; }), "3 channels"},
+        {"no channels", WithLayout([](WavLayout& s) { s.channels = 0; }), "0 channels"},
+        {"zero sample rate", WithLayout([](WavLayout& s) { s.sampleRate = 0; }), "invalid sample rate"},
+        {"absurd sample rate", WithLayout([](WavLayout& s) { s.sampleRate = 0xFFFFFFFFu; }), "invalid sample rate"},
+        {"block align disagrees", WithLayout([](WavLayout& s) { s.blockAlign = 3; }), "block align"},
+        {"block align zero", WithLayout([](WavLayout& s) { s.blockAlign = 0; }), "block align"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,10 +119,10 @@ TEST(AudioClipWav, RefusesBrokenFilesWithAMessageNamingThem) {
 
 // Cutting a file anywhere must give an error, never a read past the end (ASan watches).
 TEST(AudioClipWav, EveryTruncationOfAValidFileIsRefused) {
-    WavSpec spec = Spec(3, 2, 32, Float32Bytes({0.1f, 0.2f, 0.3f, 0.4f}));
-    spec.extensible = true;
-    spec.oddChunkFirst = true;
-    std::vector<std::uint8_t> full = BuildWav(spec);
+    WavLayout layout = Layout(3, 2, 32, Float32Bytes({0.1f, 0.2f, 0.3f, 0.4f}));
+    layout.extensible = true;
+    layout.oddChunkFirst = true;
+    std::vector<std::uint8_t> full = BuildWav(layout);
     for (std::size_t length = 0; length < full.size(); ++length) {
         std::vector<std::uint8_t> cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
         std::string error;
@@ -136,7 +136,7 @@ TEST(AudioClipWav, EveryTruncationOfAValidFileIsRefused) {
 TEST(AudioClipWav, LoadsAFileFromDiskAndNamesAMissingOne) {
     test::TempDir dir;
     auto file = dir.Path() / "Tone.wav";
-    test::WriteFile(file, BuildWav(Spec(1, 1, 16, Pcm16Bytes({100, 200, 300}))));
+    test::WriteFile(file, BuildWav(Layout(1, 1, 16, Pcm16Bytes({100, 200, 300}))));
 
     std::string error;
     auto clip = AudioClip::LoadWav(file, "Tone", error);

@@ -16,7 +16,7 @@
 namespace scoop::test {
 
 // A WAV file's header fields, each settable to a wrong value on purpose.
-struct WavSpec {
+struct WavLayout {
     std::uint16_t tag = 1;
     std::uint16_t channels = 1;
     std::uint32_t sampleRate = 22050;
@@ -61,43 +61,43 @@ inline std::vector<std::uint8_t> Float32Bytes(const std::vector<float>& samples)
     return out;
 }
 
-inline std::vector<std::uint8_t> BuildWav(const WavSpec& spec) {
+inline std::vector<std::uint8_t> BuildWav(const WavLayout& layout) {
     std::vector<std::uint8_t> body;
     PutTag(body, "WAVE");
-    if (spec.oddChunkFirst) {
+    if (layout.oddChunkFirst) {
         PutTag(body, "LIST");
         PutU32(body, 3);
         body.insert(body.end(), {'a', 'b', 'c', 0});  // 3 bytes and the pad byte
     }
-    if (spec.withFmt) {
-        std::uint32_t size = spec.fmtSize ? spec.fmtSize : (spec.extensible ? 40u : 16u);
+    if (layout.withFmt) {
+        std::uint32_t size = layout.fmtSize ? layout.fmtSize : (layout.extensible ? 40u : 16u);
         std::vector<std::uint8_t> fmt;
-        PutU16(fmt, spec.extensible ? 0xFFFE : spec.tag);
-        PutU16(fmt, spec.channels);
-        PutU32(fmt, spec.sampleRate);
-        int align = spec.blockAlign >= 0 ? spec.blockAlign : spec.channels * spec.bits / 8;
-        PutU32(fmt, spec.sampleRate * static_cast<std::uint32_t>(align));
+        PutU16(fmt, layout.extensible ? 0xFFFE : layout.tag);
+        PutU16(fmt, layout.channels);
+        PutU32(fmt, layout.sampleRate);
+        int align = layout.blockAlign >= 0 ? layout.blockAlign : layout.channels * layout.bits / 8;
+        PutU32(fmt, layout.sampleRate * static_cast<std::uint32_t>(align));
         PutU16(fmt, static_cast<std::uint32_t>(align));
-        PutU16(fmt, spec.bits);
-        if (spec.extensible) {
+        PutU16(fmt, layout.bits);
+        if (layout.extensible) {
             PutU16(fmt, 22);
-            PutU16(fmt, spec.bits);  // valid bits
-            PutU32(fmt, spec.channels == 2 ? 3u : 4u);  // speaker mask
-            PutU16(fmt, spec.tag);
+            PutU16(fmt, layout.bits);  // valid bits
+            PutU32(fmt, layout.channels == 2 ? 3u : 4u);  // speaker mask
+            PutU16(fmt, layout.tag);
             const std::uint8_t tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
             fmt.insert(fmt.end(), tail, tail + 14);
-            if (spec.badSubFormat) fmt.back() ^= 0xFF;
+            if (layout.badSubFormat) fmt.back() ^= 0xFF;
         }
         fmt.resize(size, 0);
         PutTag(body, "fmt ");
         PutU32(body, size);
         body.insert(body.end(), fmt.begin(), fmt.end());
     }
-    if (spec.withData) {
+    if (layout.withData) {
         PutTag(body, "data");
-        PutU32(body, static_cast<std::uint32_t>(spec.data.size()));
-        body.insert(body.end(), spec.data.begin(), spec.data.end());
+        PutU32(body, static_cast<std::uint32_t>(layout.data.size()));
+        body.insert(body.end(), layout.data.begin(), layout.data.end());
     }
     std::vector<std::uint8_t> file;
     PutTag(file, "RIFF");
