@@ -1,5 +1,8 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
@@ -47,6 +50,28 @@ void RegisterEngineComponents() {
         .Field("mesh", &MeshRenderer::mesh)
         .Field("material", &MeshRenderer::material)
         .Field("castShadow", &MeshRenderer::castShadow);
+    Define<BoxCollider>("BoxCollider")
+        .Field("isTrigger", &BoxCollider::isTrigger)
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size);
+    Define<SphereCollider>("SphereCollider")
+        .Field("isTrigger", &SphereCollider::isTrigger)
+        .Field("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius);
+    Define<NavGround>("NavGround").Field("size", &NavGround::size);
+    Define<NavObstacleBox>("NavObstacleBox").Field("center", &NavObstacleBox::center).Field("size", &NavObstacleBox::size);
+    Define<NavAgent>("NavAgent")
+        .Field("speed", &NavAgent::speed)
+        .Field("acceleration", &NavAgent::acceleration)
+        .Field("radius", &NavAgent::radius)
+        .Field("height", &NavAgent::height)
+        .Field("angularSpeed", &NavAgent::angularSpeed);
+    Define<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("mute", &AudioSource::mute)
+        .Action("Play", &AudioSource::Play);
     Define<ParticleEmitter>("ParticleEmitter")
         .Field("emitting", &ParticleEmitter::emitting)
         .Field("rate", &ParticleEmitter::rate)

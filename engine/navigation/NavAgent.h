@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
+
+namespace scoop {
+
+class NavWorld;
+
+// A piece of walkable ground: the top face of the node's box, `size` in x and z at the
+// node's height, turned with the node's yaw and scaled with it.
+class NavGround : public Behaviour {
+public:
+    Vec2 size{1.0f};
+};
+
+// A building footprint cut out of the walkable ground: a box of `size` around `center`
+// in the node's space.
+class NavObstacleBox : public Behaviour {
+public:
+    Vec3 center{0.0f};
+    Vec3 size{1.0f};
+};
+
+// An agent on the scene's navigation mesh. Move slides along the mesh and never leaves it;
+// SetDestination walks there. The node follows its agent.
+class NavAgent : public Behaviour {
+public:
+    float speed = 3.5f;
+    float acceleration = 8.0f;
+    float radius = 0.6f;
+    float height = 2.0f;
+    // Degrees per second the node turns towards its walking direction (0 keeps the heading).
+    float angularSpeed = 360.0f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void Move(Vec3 offset);
+    bool SetDestination(Vec3 point);
+    void ResetPath();
+    bool HasPath() const;
+    Vec3 Velocity() const;
+    bool Warp(Vec3 position);
+    void SetSpeed(float s);
+    void SetAcceleration(float a);
+
+    // Engine internals.
+    int agent = -1;
+    Vec3 lastSynced{0.0f};
+    void SyncFromWorld(float dt);
+    void SyncToWorld();
+
+private:
+    float SqrDistanceXZ(Vec3 p) const;
+};
+
+// Builds the scene's navigation mesh from its ground pieces and obstacles on first use and
+// steps the crowd after every FixedUpdate.
+class NavigationSystem : public SceneSystem {
+public:
+    NavigationSystem();
+    ~NavigationSystem() override;
+    void FixedStep(Scene& scene, float dt) override;
+    int Order() const override { return 50; }
+
+    NavWorld& World(Scene& scene);
+    bool HasMesh() const;
+    void Add(NavAgent& a);
+    void Remove(NavAgent& a);
+
+private:
+    void Build(Scene& scene);
+    std::unique_ptr<NavWorld> world;
+    std::vector<Ref<NavAgent>> agents;
+};
+
+}  // namespace scoop

@@ -1,0 +1,82 @@
+#include "engine/physics/TriggerSystem.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+
+namespace scoop {
+
+ColliderId TriggerSystem::Register(Collider& c) {
+    // Ids are never reused, so an event about a collider that is gone cannot reach a new one.
+    const ColliderId id = nextId++;
+    colliders[id] = &c;
+    order.push_back(id);
+    return id;
+}
+
+void TriggerSystem::SetEnabled(Collider& c, bool enabled) { world.SetEnabled(c.id, enabled); }
+
+void TriggerSystem::SyncTransform(Collider& c) {
+    const Node* n = c.GetNode();
+    world.SetTransform(c.id, n->Position(), n->Rotation(), n->LossyScale());
+}
+
+void TriggerSystem::Unregister(Collider& c) {
+    const ColliderId id = c.id;
+    std::vector<ColliderId> partners;
+    for (auto it = overlapping.begin(); it != overlapping.end();) {
+        const ColliderId a = static_cast<ColliderId>(*it >> 32);
+        const ColliderId b = static_cast<ColliderId>(*it & 0xffffffffu);
+        if (a == id || b == id) {
+            partners.push_back(a == id ? b : a);
+            it = overlapping.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(partners.begin(), partners.end());
+    for (ColliderId p : partners) Deliver(TriggerEvent{TriggerEvent::Kind::Exit, p, id});
+    world.Remove(id);
+    colliders.erase(id);
+    order.erase(std::remove(order.begin(), order.end(), id), order.end());
+}
+
+void TriggerSystem::FixedStep(Scene&, float) {
+    for (ColliderId id : order) {
+        auto it = colliders.find(id);
+        if (it == colliders.end()) continue;
+        if (Collider* c = it->second.Get()) SyncTransform(*c);
+    }
+    // Copy: handlers may add, remove or disable colliders, which touches the world's buffer.
+    events = world.Step();
+    for (const TriggerEvent& e : events) {
+        const uint64_t key = PairKey(e.self, e.other);
+        if (e.kind == TriggerEvent::Kind::Enter) overlapping.insert(key);
+        if (e.kind == TriggerEvent::Kind::Exit) overlapping.erase(key);
+    }
+    for (const TriggerEvent& e : events) Deliver(e);
+}
+
+void TriggerSystem::Deliver(const TriggerEvent& e) {
+    auto self = colliders.find(e.self);
+    auto other = colliders.find(e.other);
+    if (self == colliders.end() || other == colliders.end()) return;
+    Collider* selfCollider = self->second.Get();
+    Ref<Collider> otherRef = other->second;
+    if (!selfCollider || !otherRef) return;
+    receivers.clear();
+    for (const auto& comp : selfCollider->GetNode()->Components()) receivers.emplace_back(comp.get());
+    for (auto& r : receivers) {
+        Behaviour* b = r.Get();
+        Collider* o = otherRef.Get();
+        if (!b || !o || b->dying || !b->IsActiveAndEnabled()) continue;
+        switch (e.kind) {
+            case TriggerEvent::Kind::Enter: b->OnTriggerEnter(*o); break;
+            case TriggerEvent::Kind::Stay: b->OnTriggerStay(*o); break;
+            case TriggerEvent::Kind::Exit: b->OnTriggerExit(*o); break;
+        }
+    }
+}
+
+}  // namespace scoop
