@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace scoop {
 namespace {
@@ -59,17 +60,29 @@ constexpr Member Members[] = {
 };
 constexpr int32_t MemberCount = static_cast<int32_t>(std::size(Members));
 
-uint8_t BinaryTypeOf(Kind kind) { return kind == Kind::Stars ? BinaryTypePrimitiveArray : BinaryTypePrimitive; }
+// Bytes of the member values: 4 per int32, 1 per bool, a 5-byte reference for the stars.
+constexpr std::size_t ValuesSize() {
+    std::size_t n = 0;
+    for (const Member& m : Members) n += m.kind == Kind::Int32 ? 4 : m.kind == Kind::Bool ? 1 : 5;
+    return n;
+}
+static_assert(ValuesSize() == 61);
 
-uint8_t PrimitiveTypeOf(Kind kind) { return kind == Kind::Bool ? PrimitiveBoolean : PrimitiveInt32; }
+uint8_t BinaryTypeOf(Kind kind) {
+    return kind == Kind::Stars ? BinaryTypePrimitiveArray : BinaryTypePrimitive;
+}
 
-void PutByte(std::vector<uint8_t>& out, uint8_t v) { out.push_back(v); }
+uint8_t PrimitiveTypeOf(Kind kind) {
+    return kind == Kind::Bool ? PrimitiveBoolean : PrimitiveInt32;
+}
+
+void PutByte(std::vector<uint8_t>& out, uint8_t v) {
+    out.push_back(v);
+}
 
 void PutInt32(std::vector<uint8_t>& out, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    const uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-                          static_cast<uint8_t>(u >> 24)};
-    out.insert(out.end(), b, b + 4);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
 }
 
 // UTF-8 byte count as a 7-bit variable-length integer, then the bytes.
@@ -80,7 +93,7 @@ void PutString(std::vector<uint8_t>& out, std::string_view s) {
         n >>= 7;
     }
     out.push_back(static_cast<uint8_t>(n));
-    out.insert(out.end(), s.begin(), s.end());
+    for (char c : s) out.push_back(static_cast<uint8_t>(c));
 }
 
 // Everything from the header to the end of the class record; the same for every record.
@@ -108,6 +121,16 @@ const std::vector<uint8_t>& Prefix() {
         return out;
     }();
     return prefix;
+}
+
+// Writes little-endian and returns the position after it.
+uint8_t* StoreInt32(uint8_t* p, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+    p[2] = static_cast<uint8_t>(u >> 16);
+    p[3] = static_cast<uint8_t>(u >> 24);
+    return p + 4;
 }
 
 int32_t ReadInt32At(const uint8_t* p) {
@@ -223,31 +246,34 @@ std::vector<uint8_t> SaveCodec::Encode(const GameData& data) {
 void SaveCodec::EncodeInto(const GameData& data, std::vector<uint8_t>& out) {
     const std::vector<uint8_t>& prefix = Prefix();
     const std::size_t stars = data.levelsStars.size();
-    out.clear();
-    out.reserve(prefix.size() + 61 + 10 + 4 * stars + 1);
-    out.insert(out.end(), prefix.begin(), prefix.end());
+    // The array record's type, id, length and element type come before its entries.
+    constexpr std::size_t ArrayHeaderSize = 10;
+    out.resize(prefix.size() + ValuesSize() + ArrayHeaderSize + 4 * stars + 1);
 
+    uint8_t* p = out.data();
+    std::memcpy(p, prefix.data(), prefix.size());
+    p += prefix.size();
     for (const Member& m : Members) {
         switch (m.kind) {
             case Kind::Int32:
-                PutInt32(out, data.*m.int32Field);
+                p = StoreInt32(p, data.*m.int32Field);
                 break;
             case Kind::Bool:
-                PutByte(out, data.*m.boolField ? 1 : 0);
+                *p++ = data.*m.boolField ? 1 : 0;
                 break;
             case Kind::Stars:
-                PutByte(out, MemberReferenceRecord);
-                PutInt32(out, StarsId);
+                *p++ = MemberReferenceRecord;
+                p = StoreInt32(p, StarsId);
                 break;
         }
     }
 
-    PutByte(out, ArraySinglePrimitiveRecord);
-    PutInt32(out, StarsId);
-    PutInt32(out, static_cast<int32_t>(stars));
-    PutByte(out, PrimitiveInt32);
-    for (int32_t s : data.levelsStars) PutInt32(out, s);
-    PutByte(out, MessageEndRecord);
+    *p++ = ArraySinglePrimitiveRecord;
+    p = StoreInt32(p, StarsId);
+    p = StoreInt32(p, static_cast<int32_t>(stars));
+    *p++ = PrimitiveInt32;
+    for (int32_t s : data.levelsStars) p = StoreInt32(p, s);
+    *p = MessageEndRecord;
 }
 
 SaveCodec::DecodeResult SaveCodec::Decode(const uint8_t* bytes, std::size_t size) {
@@ -341,8 +367,9 @@ bool SaveCodec::Validate(GameData& data) {
         changed = changed || clamped != stars;
         stars = clamped;
     }
-    for (int32_t* v : {&data.level, &data.localLevel, &data.speedLevel1, &data.capacityLevel1, &data.incomeLevel1,
-                       &data.speedLevel2, &data.capacityLevel2, &data.incomeLevel2, &data.maxReachedLvl}) {
+    for (int32_t* v :
+         {&data.level, &data.localLevel, &data.speedLevel1, &data.capacityLevel1, &data.incomeLevel1,
+          &data.speedLevel2, &data.capacityLevel2, &data.incomeLevel2, &data.maxReachedLvl}) {
         if (*v < 0) {
             *v = 0;
             changed = true;

@@ -40,7 +40,9 @@ public:
     // A record only for a complete, well-formed stream with nothing after its end; the record is
     // validated before it is returned.
     static DecodeResult Decode(const uint8_t* bytes, std::size_t size);
-    static DecodeResult Decode(const std::vector<uint8_t>& bytes) { return Decode(bytes.data(), bytes.size()); }
+    static DecodeResult Decode(const std::vector<uint8_t>& bytes) {
+        return Decode(bytes.data(), bytes.size());
+    }
 
     // Makes a record safe to index with: the stars array padded with zeros or cut to
     // GameData::LevelCount and each entry kept within 0..3, the truck id 0 or 1 (else 0), and

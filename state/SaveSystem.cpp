@@ -22,7 +22,9 @@ constexpr off_t MaxFileSize = 64 * 1024;
 // a successful save ends the run, so a later failure is reported again.
 bool failureReported = false;
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 bool WriteAll(int fd, const uint8_t* bytes, std::size_t size) {
     while (size > 0) {
@@ -47,7 +49,7 @@ void ReportSaveFailure(const std::string& what, int err) {
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
@@ -84,7 +86,7 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -113,7 +115,9 @@ bool SyncPath(const std::string& path, int flags) {
 
 }  // namespace
 
-std::string SaveSystem::GetPath() { return Paths::PersistentDataPath().string() + "/data.qnd"; }
+std::string SaveSystem::GetPath() {
+    return Paths::PersistentDataPath().string() + "/data.qnd";
+}
 
 bool SaveSystem::Save(const GameData& data) {
     const std::string path = GetPath();
@@ -163,7 +167,8 @@ SaveSystem::LoadResult SaveSystem::TryLoad() {
     } else {
         SaveCodec::DecodeResult decoded = SaveCodec::Decode(bytes);
         if (decoded.record) {
-            if (decoded.corrected) Debug::Log("Save file " + path + " held out-of-range values; they were reset");
+            if (decoded.corrected)
+                Debug::Log("Save file " + path + " held out-of-range values; they were reset");
             result.status = LoadResult::Status::Ok;
             result.data = std::move(decoded.record);
             return result;

@@ -63,8 +63,8 @@ std::vector<Damage> DamagedFiles() {
         {"array element type", Patched(423, {1})},
         {"message end type", Patched(520, {12})},
     };
-    for (std::size_t size : {1, 5, 17, 22, 23, 60, 83, 89, 101, 200, 313, 349, 353, 397, 400, 413, 414, 419, 423, 424,
-                             500, 520}) {
+    for (std::size_t size : {1,   5,   17,  22,  23,  60,  83,  89,  101, 200, 313,
+                             349, 353, 397, 400, 413, 414, 419, 423, 424, 500, 520}) {
         cases.push_back({"truncated", Truncated(size)});
     }
     std::vector<uint8_t> trailing = SaveCodec::Encode(DistinctRecord());

@@ -49,7 +49,8 @@ public:
 void ExpectSameBytes(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
-        ASSERT_EQ(static_cast<int>(actual[i]), static_cast<int>(expected[i])) << "first difference at byte " << i;
+        ASSERT_EQ(static_cast<int>(actual[i]), static_cast<int>(expected[i]))
+            << "first difference at byte " << i;
     }
 }
 
@@ -210,7 +211,8 @@ TEST(SaveCodecValidation, StarsArrayIsPaddedOrCutTo24) {
         ASSERT_TRUE(r.record) << r.error;
         EXPECT_TRUE(r.corrected);
         ASSERT_EQ(r.record->levelsStars.size(), 24u);
-        for (int i = 0; i < 24; ++i) EXPECT_EQ(r.record->levelsStars[i], i < length ? 1 + i % 3 : 0) << "star " << i;
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ(r.record->levelsStars[i], i < length ? 1 + i % 3 : 0) << "star " << i;
     }
 }
 
@@ -223,7 +225,8 @@ TEST(SaveCodecValidation, OutOfRangeValuesAreReplaced) {
     };
     const Case cases[] = {
         {"truck id 2", [](GameData& d) { d.CurrentTruckID = 2; }, [](GameData& d) { d.CurrentTruckID = 0; }},
-        {"truck id -1", [](GameData& d) { d.CurrentTruckID = -1; }, [](GameData& d) { d.CurrentTruckID = 0; }},
+        {"truck id -1", [](GameData& d) { d.CurrentTruckID = -1; },
+         [](GameData& d) { d.CurrentTruckID = 0; }},
         {"truck id INT_MIN", [](GameData& d) { d.CurrentTruckID = INT32_MIN; },
          [](GameData& d) { d.CurrentTruckID = 0; }},
         {"stars below 0 and above 3",

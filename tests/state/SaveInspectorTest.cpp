@@ -40,10 +40,11 @@ struct InspectorRun {
 
 // Runs the inspector from the source tree on a file; stderr is left to the test log.
 InspectorRun Inspect(const fs::path& python, const fs::path& file) {
-    const std::string command = "'" + python.string() + "' '" + SCOOP_SOURCE_DIR "/tools/saveinspect.py' '" +
-                                file.string() + "'";
+    std::ostringstream command;
+    command << '\'' << python.string() << "' '" << SCOOP_SOURCE_DIR << "/tools/saveinspect.py' '"
+            << file.string() << '\'';
     InspectorRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
+    FILE* pipe = ::popen(command.str().c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
     std::size_t n;
@@ -76,10 +77,11 @@ TEST_F(SaveInspectorTest, ReadsTheFileTheGameWrites) {
     const auto& m = j["members"];
     std::vector<std::string> names;
     for (const auto& item : m.items()) names.push_back(item.key());
-    EXPECT_EQ(names, (std::vector<std::string>{"money", "level", "localLevel", "speedLevel1", "capacityLevel1",
-                                               "incomeLevel1", "speedLevel2", "capacityLevel2", "incomeLevel2",
-                                               "maxReachedLvl", "CurrentTruckID", "levelsStars", "isTutorialPasses",
-                                               "startPrice", "remainingMoney", "isClawBuyed", "Sound", "Habtic"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"money", "level", "localLevel", "speedLevel1", "capacityLevel1",
+                                        "incomeLevel1", "speedLevel2", "capacityLevel2", "incomeLevel2",
+                                        "maxReachedLvl", "CurrentTruckID", "levelsStars", "isTutorialPasses",
+                                        "startPrice", "remainingMoney", "isClawBuyed", "Sound", "Habtic"}));
     EXPECT_EQ(m["money"], d.money);
     EXPECT_EQ(m["level"], d.level);
     EXPECT_EQ(m["localLevel"], d.localLevel);
@@ -108,7 +110,8 @@ TEST_F(SaveInspectorTest, RefusesDamagedFiles) {
         {"truncated", testing::Truncated(400)},
         {"array length beyond the data", testing::PatchedInt32(419, 1000000)},
         {"unknown record type", testing::Patched(414, {42})},
-        {"byte after the end", [] {
+        {"byte after the end",
+         [] {
              auto b = SaveCodec::Encode(GameData());
              b.push_back(0);
              return b;

@@ -28,7 +28,8 @@ class SaveSystemTest : public testing::TempDataDirTest {
 protected:
     std::vector<std::string> FilesInDir() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -227,7 +228,8 @@ TEST_F(FailedSaveTest, UnwritableDirectory) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not drop root, 11: a save succeeded, 12: not one log line";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: could not drop root, 11: a save succeeded, 12: not one log line";
     ExpectPreviousFileKept();
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_TRUE(SaveSystem::Save(GameData()));
