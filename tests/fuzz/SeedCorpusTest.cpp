@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "state/SaveCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace scoop {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fuzz target aborts on a broken round trip; replaying the seeds here keeps that check in
+// the ordinary sanitizer build too, and keeps the corpus holding both kinds of input.
+TEST(SaveSeedCorpus, EverySeedPassesTheFuzzTargetsChecks) {
+    const fs::path corpus = fs::path(SCOOP_SOURCE_DIR) / "tests/fuzz/corpus/save";
+    bool sawAccepted = false;
+    bool sawRefused = false;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+        EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0);
+        (SaveCodec::Decode(bytes).record ? sawAccepted : sawRefused) = true;
+    }
+    EXPECT_TRUE(sawAccepted) << "the corpus needs valid files to mutate";
+    EXPECT_TRUE(sawRefused) << "the corpus needs damaged files";
+}
+
+}  // namespace
+}  // namespace scoop
