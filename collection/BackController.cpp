@@ -1,0 +1,7 @@
+#include "collection/BackController.h"
+
+namespace scoop {
+
+Node* BackController::GetSpace() { return nullptr; }
+
+}  // namespace scoop

@@ -1,0 +1,9 @@
+#include "collection/BezierMover.h"
+
+namespace scoop {
+
+void BezierMover::Start() {}
+void BezierMover::Update() {}
+void BezierMover::Move() {}
+
+}  // namespace scoop

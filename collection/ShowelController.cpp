@@ -1,0 +1,7 @@
+#include "collection/ShowelController.h"
+
+namespace scoop {
+
+void ShowelController::OnTriggerEnter(Collider&) {}
+
+}  // namespace scoop

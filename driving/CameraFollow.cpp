@@ -1,0 +1,8 @@
+#include "driving/CameraFollow.h"
+
+namespace scoop {
+
+void CameraFollow::Start() {}
+void CameraFollow::FixedUpdate() {}
+
+}  // namespace scoop

@@ -1,0 +1,7 @@
+#include "feedback/VellumCall.h"
+
+namespace scoop {
+
+void VellumCall::CallVellum() {}
+
+}  // namespace scoop

@@ -1,0 +1,7 @@
+#include "recycling/DrobilkaController.h"
+
+namespace scoop {
+
+void DrobilkaController::OnTriggerEnter(Collider&) {}
+
+}  // namespace scoop

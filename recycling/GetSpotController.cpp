@@ -1,0 +1,7 @@
+#include "recycling/GetSpotController.h"
+
+namespace scoop {
+
+void GetSpotController::Update() {}
+
+}  // namespace scoop

@@ -1,0 +1,7 @@
+#include "recycling/MainDrobilkaController.h"
+
+namespace scoop {
+
+void MainDrobilkaController::Effects() {}
+
+}  // namespace scoop

@@ -1,0 +1,7 @@
+#include "recycling/SimpleRecycleController.h"
+
+namespace scoop {
+
+void SimpleRecycleController::moveMe(Node*) {}
+
+}  // namespace scoop

@@ -1,0 +1,7 @@
+#include "state/StarsController.h"
+
+namespace scoop {
+
+void StarsController::Update() {}
+
+}  // namespace scoop

@@ -1,0 +1,7 @@
+#include "upgrades/ClawPriceText.h"
+
+namespace scoop {
+
+void ClawPriceText::Update() {}
+
+}  // namespace scoop

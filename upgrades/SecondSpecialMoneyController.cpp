@@ -1,0 +1,7 @@
+#include "upgrades/SecondSpecialMoneyController.h"
+
+namespace scoop {
+
+void SecondSpecialMoneyController::Update() {}
+
+}  // namespace scoop

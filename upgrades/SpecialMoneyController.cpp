@@ -1,0 +1,7 @@
+#include "upgrades/SpecialMoneyController.h"
+
+namespace scoop {
+
+void SpecialMoneyController::Update() {}
+
+}  // namespace scoop

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Behaviour.h"
+
+namespace scoop {
+
+// A released money note: flies to the money icon at once and credits the income value there.
+class SpecialMoneyController : public Behaviour {
+public:
+    // Set by the money spot when it attaches the component.
+    Ref<Node> _target;
+
+    void Update() override;
+};
+
+}  // namespace scoop
