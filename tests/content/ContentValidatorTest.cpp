@@ -6,6 +6,7 @@
 
 #include "content/ContentValidator.h"
 #include "engine/EngineComponents.h"
+#include "state/GameComponents.h"
 #include "engine/scene/Scene.h"
 
 namespace scoop {
@@ -21,10 +22,11 @@ class SpoiledLevel : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterEngineComponents();
+        RegisterGameComponents();
         dir = fs::temp_directory_path() / ("scoop_validator_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const char* part : {"levels", "scenes", "templates"}) {
+        for (const char* part : {"levels", "scenes", "templates", "animators", "animations", "sounds"}) {
             fs::copy(kContent / part, dir / part, fs::copy_options::recursive);
         }
         fs::copy_file(kContent / "materials.json", dir / "materials.json");
@@ -102,7 +104,15 @@ TEST_F(SpoiledLevel, EachRuleNamesTheSceneAndTheNode) {
                   {"scale", {200, 1, 1}}});
          },
          "cannot be reached from the truck start"},
-        {"no trash parent", [](SpoiledLevel& t) { t.Root("Trash")["name"] = "Rubbish"; }, "Trash: no root"},
+        {"no trash parent",
+         [](SpoiledLevel& t) {
+             t.Root("Trash")["name"] = "Rubbish";
+             t.Root("GameController")["components"][0]["fields"]["garbageParent"] = {{"ref", "Rubbish"}};
+         },
+         "Trash: no root"},
+        {"a reference to a node that is not there",
+         [](SpoiledLevel& t) { t.Root("Trash")["name"] = "Rubbish"; },
+         "GameController: GameController.garbageParent: reference 'Trash' does not resolve"},
         {"a camera looking elsewhere",
          [](SpoiledLevel& t) { t.Root("Main Camera")["position"] = {60, 16, 60}; },
          "Main Camera: looks at"},

@@ -26,7 +26,7 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const char* part : {"levels", "scenes"}) fs::copy(kContent / part, dir / part, fs::copy_options::recursive);
+        for (const char* part : {"levels", "scenes", "templates", "animators", "animations"}) fs::copy(kContent / part, dir / part, fs::copy_options::recursive);
         fs::copy_file(kContent / "materials.json", dir / "materials.json");
         fs::copy_file(kContent / "scenes.json", dir / "scenes.json");
     }

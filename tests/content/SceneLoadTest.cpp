@@ -2,6 +2,7 @@
 
 #include "content/ContentValidator.h"
 #include "engine/EngineComponents.h"
+#include "state/GameComponents.h"
 #include "engine/scene/Scene.h"
 
 namespace scoop {
@@ -13,6 +14,7 @@ class LevelScenes : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() {
         RegisterEngineComponents();
+        RegisterGameComponents();
         validator = new ContentValidator(std::filesystem::path(SCOOP_SOURCE_DIR) / "content");
         prepared = validator->Prepare(prepareError);
     }

@@ -22,6 +22,9 @@ import random
 import re
 import sys
 
+sys.dont_write_bytecode = True  # keep the source folder clean
+import kit  # noqa: E402
+
 # Footprints (width x, height, depth z) in metres; the template is a unit box.
 HOUSE_SIZES = {
     "small": (6.0, 4.0, 6.0),
@@ -50,6 +53,11 @@ FENCE_HEIGHT = 1.0
 ROAD_TOP = 0.02        # roads and plazas lie this far above the grass
 CAMERA_OFFSET = (0.0, 16.0, -13.0)
 CAMERA_PITCH = 50.0
+# The follow camera's other views: zoomed out (same pitch), and over the upgrade area (its start
+# moves this 2.5 further back and tilts it 5 degrees more).
+ZOOM_VIEW = (0.0, 24.0, -19.5)
+UPGRADE_VIEW = (0.0, 11.0, -8.0)
+UPGRADE_PITCH = 42.0
 
 
 class DescriptionError(Exception):
@@ -71,6 +79,13 @@ def num(v):
 
 def vec(*values):
     return [num(v) for v in values]
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
 
 
 def compact(value):
@@ -652,17 +667,99 @@ class Level:
         }
 
     def game_nodes(self):
-        """Root nodes of the game objects (controller, HUD, truck, places); they come first."""
-        return []
+        """Root nodes of the game objects; they come first, the game controller's node leading,
+        so its start sequence runs before the start hooks that read its fields."""
+        hud = kit.HUD_PATHS
+        money_image = "HUD/" + hud["moneyImage"]
+        camera_follow = ref("Main Camera", "CameraFollow")
+        controller = {"name": "GameController", "components": [{"type": "GameController", "fields": {
+            "_UIController": ref("HUD", "UiController"),
+            "garbageParent": ref("Trash"),
+            "updSystem": ref("UpdateSystem", "UpdateSystem"),
+            "changes": [],
+            "stars": [ref("HUD/" + p) for p in hud["stars"]],
+            "Player": ref("Truck"),
+            "Money": {"template": "MoneyNote"},
+            "Target": ref(money_image),
+            "NextLevelText": ref("HUD/" + hud["nextLevelText"])}}],
+            "children": [{"template": "Sounds", "name": "Sounds"}]}
+
+        def parts(kind, key):
+            return [{key: [ref("Truck/" + kit.part_path(t, kind, k))
+                           for k in range({"Wheels": kit.WHEEL_SETS, "Cabins": kit.CABINS,
+                                           "Containers": kit.CONTAINERS}[kind])]} for t in kit.TRUCKS]
+        upgrades = {"name": "UpdateSystem", "components": [{"type": "UpdateSystem", "fields": {
+            "TruckIdWheels": parts("Wheels", "wheelsArray"),
+            "TruckIdCabins": parts("Cabins", "cabinsArray"),
+            "TruckIdContainers": parts("Containers", "containersArray")}}]}
+
+        system = ref("UpdateSystem", "UpdateSystem")
+        hud_over = {".": {"components": {"Canvas": {"worldCamera": ref("Main Camera", "Camera")}}},
+                    hud["nextLevel"]: {"components": {"UiButton": {"onClick": [
+                        {"target": ref("GameController", "GameController"), "action": "NextLevel"}]}}}}
+        for kind in ("speed", "capacity", "income"):
+            row, paid, free = hud["rows"][kind]
+            for button, action in (("Buy", paid), ("Free", free)):
+                hud_over[f"{hud['upgradePanel']}/{row}/Buttons/{button}"] = {
+                    "components": {"UiButton": {"onClick": [{"target": system, "action": action}]}}}
+        hud_node = {"template": "HUD", "name": "HUD", "overrides": hud_over}
+
+        def at(name, template, pos, overrides=None):
+            x, z, yaw = pos
+            n = {"template": template, "name": name, "position": vec(x, 0, z)}
+            if yaw:
+                n["rotation"] = vec(0, yaw, 0)
+            if overrides:
+                n["overrides"] = overrides
+            return n
+
+        truck = at("Truck", "Truck", self.places["truckStart"], {
+            ".": {"components": {"PlayerController": {"_touchPad": ref("HUD/" + hud["dragPad"], "TouchPad")}}}})
+        recycler = at("Recycler", "Recycler", self.places["recycler"], {
+            kit.RECYCLER_STACK: {"components": {"StackSystem": {"parent": ref("MoneySpot/" + kit.MONEY_STACK)}}}})
+        money = at("MoneySpot", "MoneySpot", self.places["moneySpot"], {
+            kit.MONEY_STACK: {"components": {"MoneySpotController": {"MoneyIcon": ref(money_image)}}}})
+        upgrade = at("UpgradeArea", "UpgradeArea", self.places["upgradeArea"], {
+            ".": {"components": {"UpdateSpotContainer": {"updatePanel": ref("HUD/" + hud["upgradePanel"]),
+                                                         "camera": camera_follow}}}})
+        # The level opens on the wide view: the truck starts inside a zoom-out area.
+        zoom_spots = [("ZoomOutStart", self.places["truckStart"])]
+        zoom_spots += [(f"ZoomOut{k + 1}", p) for k, p in enumerate(self.place_lists["zoomOut"])]
+        zoom = {"name": "ZoomOut", "children": [
+            at(name, "ZoomOutArea", (x, z, 0), {".": {"components": {"BaseZoomOut": {"_cf": camera_follow}}}})
+            for name, (x, z, _) in zoom_spots]}
+        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom]
+        if self.bonus:
+            nodes.append({"name": "Bonus", "children": [
+                {"template": "BonusMoney", "name": f"BonusMoney{k + 1:02d}", "position": vec(x, 0, z)}
+                for k, (x, z) in enumerate(self.bonus)]})
+        return nodes
+
+    def trash_nodes(self):
+        """The pieces under the trash parent, each kind taking its variants in turn."""
+        out = []
+        turn = {k: 0 for k in kit.TRASH_VARIANTS}
+        for n, (kind, x, z, yaw) in enumerate(self.trash):
+            variants = kit.TRASH_VARIANTS[kind]
+            template = variants[turn[kind] % len(variants)]
+            turn[kind] += 1
+            out.append({"template": template, "name": f"Trash{n + 1:03d}", "position": vec(x, 0, z),
+                        "rotation": vec(0, yaw, 0)})
+        return out
 
     def camera(self):
         x, z, _ = self.places["truckStart"]
         ox, oy, oz = CAMERA_OFFSET
         background = [0.08, 0.1, 0.22, 1] if self.night else [0.55, 0.78, 0.95, 1]
+        follow = {"_target": ref("Truck"), "moveSmoothnes": 4, "rotationSmoothness": 40,
+                  "startPosition": vec(*CAMERA_OFFSET), "startRotation": CAMERA_PITCH,
+                  "movePosition": vec(*UPGRADE_VIEW), "moveRotation": UPGRADE_PITCH,
+                  "zoomePosition": vec(*ZOOM_VIEW)}
         return {"name": "Main Camera", "tag": "MainCamera", "position": vec(x + ox, oy, z + oz),
                 "rotation": vec(CAMERA_PITCH, 0, 0),
                 "components": [{"type": "Camera", "fields": {"backgroundColor": background, "farClip": 400,
-                                                              "fieldOfView": 50}}]}
+                                                              "fieldOfView": 50}},
+                               {"type": "CameraFollow", "fields": follow}]}
 
     def world(self):
         t = self.town
@@ -747,8 +844,8 @@ class Level:
         nodes = self.game_nodes()
         nodes.append(self.camera())
         nodes.append(self.world())
-        # Trash pieces go under this parent; the game's pass instantiates them at the planned spots.
-        nodes.append({"name": "Trash"})
+        # The trash parent: its children are the pieces still lying in the level.
+        nodes.append({"name": "Trash", "children": self.trash_nodes()})
         return {"name": f"Level {self.number:02d} {self.name}", "nodes": nodes}
 
 
@@ -763,6 +860,29 @@ def read_json(path):
             return json.load(f)
     except (OSError, ValueError) as e:
         raise DescriptionError(f"{path}: {e}")
+
+
+def dump_template(root):
+    return dump_node(root, 0) + "\n"
+
+
+def dump_asset(doc):
+    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+
+
+def kit_files(materials):
+    """The game's templates, animator controllers and clips (see kit.py)."""
+    out = {}
+    for name, root in sorted(kit.templates().items()):
+        out[f"templates/{name}.json"] = dump_template(root)
+    for name, doc in sorted(kit.animators().items()):
+        out[f"animators/{name}.json"] = dump_asset(doc)
+    for name, doc in sorted(kit.animation_clips().items()):
+        out[f"animations/{name}.json"] = dump_asset(doc)
+    missing = sorted(m for m in kit.MATERIALS if m not in materials)
+    if missing:
+        raise DescriptionError(f"kit.py: materials missing from materials.json: {', '.join(missing)}")
+    return out
 
 
 def generate(content):
@@ -783,6 +903,7 @@ def generate(content):
         rel = f"scenes/{n}"
         out[rel] = dump_scene(level.scene())
         plan.append(level.plan(rel))
+    out.update(kit_files(materials))
     out["scenes.json"] = '{"scenes": [\n' + ",\n".join(f'  "scenes/{n}"' for n in names) + "\n]}\n"
     return out, plan
 
@@ -839,6 +960,7 @@ def main(argv):
                     continue
         except OSError:
             pass
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
     return 0
