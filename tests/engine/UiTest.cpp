@@ -251,6 +251,50 @@ TEST_F(Ui, InputTakersHiddenOrWithoutRaycastAreSkippedAndLaterCanvasesSortOnTop)
     EXPECT_EQ(HookLog(), (Log{"overlay.Down#0", "overlay.Up#0", "under.Down#1", "under.Up#1"}));
 }
 
+TEST_F(Ui, OnlyActiveEnabledCanvasesAreLaidOutAndRouted) {
+    Node* canvasNode = nullptr;
+    Scene* scene = Adopt([&](Scene& s) {
+        canvasNode = MakeCanvas(s, "Canvas");
+        Handler(Element(s, canvasNode, "Panel", {0, 0}, {1, 1}, {0, 0}), "panel");
+    });
+    auto press = [&](int id) {
+        Pointer(Kind::Down, id, kCentre);
+        Pointer(Kind::Up, id, kCentre);
+        Step();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool routed;
+    };
+    const std::vector<Case> cases = {
+        {"as loaded", [] {}, true},
+        {"canvas node deactivated", [&] { canvasNode->SetActive(false); }, false},
+        {"reactivated", [&] { canvasNode->SetActive(true); }, true},
+        {"canvas component disabled", [&] { canvasNode->GetComponent<Canvas>()->SetEnabled(false); }, false},
+        {"re-enabled", [&] { canvasNode->GetComponent<Canvas>()->SetEnabled(true); }, true},
+        {"canvas component destroyed",
+         [&] {
+             scene->RequestDestroy(canvasNode->GetComponent<Canvas>());
+             Step();
+         },
+         false},
+        {"a new canvas added at run time", [&] { canvasNode->AddComponent<Canvas>()->renderMode = Canvas::Mode::Overlay; },
+         true},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        HookLog().clear();
+        press(id);
+        const Log expected = c.routed ? Log{"panel.Down#" + std::to_string(id), "panel.Up#" + std::to_string(id)} : Log{};
+        EXPECT_EQ(HookLog(), expected);
+        EXPECT_EQ(scene->GetSystem<UiSystem>().Canvases().size(), c.routed ? 1u : 0u);
+        ++id;
+    }
+}
+
 TEST_F(Ui, ReceiverDestroyedWhilePressedLosesTheRestOfThatPointer) {
     BuildHud();
     Pointer(Kind::Down, 0, kCentre);
