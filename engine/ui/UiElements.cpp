@@ -23,7 +23,8 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-    if (Scene* s = GetScene(); s && s->FindSystem<UiSystem>()) s->FindSystem<UiSystem>()->RemoveCanvas(this);
+    Scene* s = GetScene();
+    if (UiSystem* ui = s ? s->FindSystem<UiSystem>() : nullptr) ui->RemoveCanvas(this);
 }
 
 bool BoundAction::Invoke() const {

@@ -203,12 +203,6 @@ TEST_F(Lifecycle, ComponentsWithoutTickHooksLeaveTheTickListsAndOthersKeepTickin
     EXPECT_EQ(CountOf("r.FixedUpdate"), 4);
 }
 
-}  // namespace
-}  // namespace scoop::enginetest
-
-namespace scoop::enginetest {
-namespace {
-
 // Looks at its node's first child from Awake and OnEnable (in code, so clones do it too).
 class ChildWatcher : public Behaviour {
 public:

@@ -25,6 +25,11 @@ public:
         Note("once.End");
     }
 
+    Routine NextFrameOnce() {
+        co_await NextFrame{};
+        resumes.push_back(Time::FrameCount());
+    }
+
     Routine Loop(float seconds) {
         FrameGuard guard{"loop"};
         while (true) {
@@ -107,18 +112,55 @@ TEST_F(Routines, WaitEndsAtTheFirstFrameAtOrAfterItsDuration) {
     }
 }
 
+TEST_F(Routines, WaitEndsOnTimeAtOtherFrameRates) {
+    // Frame times summed in single precision can fall just short of the nominal time
+    // (50 frames of 0.02f sum to 0.99999998); the wait still ends at frame 50, not 51.
+    struct Case {
+        float frameTime;
+        float seconds;
+        int64_t expectedFrame;
+    };
+    const std::vector<Case> cases = {{0.02f, 1.0f, 50}, {0.02f, 0.1f, 5},     {1.0f / 30.0f, 1.0f, 30},
+                                     {0.1f, 1.0f, 10},  {0.25f, 1.0f, 10},    {1.0f / 144.0f, 0.5f, 72}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s at frames of " + std::to_string(c.frameTime) + " s");
+        Scene* scene = Adopt({});
+        const int64_t start = Time::FrameCount();
+        Waiter* w = AddWaiter(*scene, "W");
+        w->StartRoutine(w->WaitOnce(c.seconds));
+        Step(static_cast<int>(c.expectedFrame) + 2, c.frameTime);
+        EXPECT_EQ(w->resumes, (std::vector<int64_t>{start + c.expectedFrame}));
+    }
+}
+
 TEST_F(Routines, WaitStartedInsideAnUpdateMeasuresFromThatFrame) {
-    Waiter* w = nullptr;
+    // Routines resume after the update pass: one that starts waiting in an Update must still
+    // not end in that frame's resume, even for 0 s or a NextFrame.
+    struct Case {
+        const char* name;
+        float seconds;  // < 0: NextFrame
+        int64_t expectedFrame;
+    };
+    const std::vector<Case> cases = {{"0 s", 0.0f, 11}, {"next frame", -1.0f, 11}, {"0.01 s", 0.01f, 11},
+                                     {"2 s", 2.0f, 130}};
+    std::vector<Waiter*> waiters;
     Adopt([&](Scene& s) {
-        w = AddWaiter(s, "W");
-        Rec(w->GetNode(), "starter", [&](Recorder& r) {
+        for (size_t i = 0; i < cases.size(); ++i) waiters.push_back(AddWaiter(s, "W"));
+        Rec(s.CreateNode("Starter"), "starter", [&](Recorder& r) {
             r.onUpdate = [&](Recorder&) {
-                if (Time::FrameCount() == 10) w->StartRoutine(w->WaitOnce(2.0f));
+                if (Time::FrameCount() != 10) return;
+                for (size_t i = 0; i < cases.size(); ++i) {
+                    Waiter* w = waiters[i];
+                    w->StartRoutine(cases[i].seconds < 0 ? w->NextFrameOnce() : w->WaitOnce(cases[i].seconds));
+                }
             };
         });
     });
     Step(140);
-    EXPECT_EQ(w->resumes, (std::vector<int64_t>{130}));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(waiters[i]->resumes, (std::vector<int64_t>{cases[i].expectedFrame}));
+    }
 }
 
 TEST_F(Routines, WaitsInALoopKeepTheirPeriod) {
