@@ -16,7 +16,9 @@ void DestroyIfAlive(Ref<Node>& node) {
 
 }  // namespace
 
-void BezierMover::Start() { startSize = GetNode()->LocalScale(); }
+void BezierMover::Start() {
+    startSize = GetNode()->LocalScale();
+}
 
 void BezierMover::Update() {
     Node* own = GetNode();
@@ -26,7 +28,8 @@ void BezierMover::Update() {
         // The curve starts where the node is now and ends where the target is now, so a
         // target on the driving truck is followed. Without its anchors the node stays put.
         if (p1 && p2 && _target) {
-            own->SetPosition(Bezier::GetPoint(own->Position(), p1->Position(), p2->Position(), _target->Position(), t));
+            own->SetPosition(
+                Bezier::GetPoint(own->Position(), p1->Position(), p2->Position(), _target->Position(), t));
         }
     } else if (_target) {
         Move();

@@ -5,7 +5,9 @@
 
 namespace scoop {
 
-void ManipulatorController::Start() { _animator = GetComponent<Animator>(); }
+void ManipulatorController::Start() {
+    _animator = GetComponent<Animator>();
+}
 
 void ManipulatorController::OnTriggerEnter(Collider& other) {
     TrashPickup::Take(*this, other, _parent, _animator, "ManipAnim");

@@ -25,7 +25,8 @@ void NewManipulatorController::Update() {
     const float length = bounds.max.z - bounds.min.z;
     // A flat box gives no angle at all; the arm then keeps its last pose.
     if (!(length > 0.0f)) {
-        if (!reportedFlatBox) Debug::Log("NewManipulatorController on '" + GetNode()->name + "': segment box has no depth");
+        if (!reportedFlatBox)
+            Debug::Log("NewManipulatorController on '" + GetNode()->name + "': segment box has no depth");
         reportedFlatBox = true;
         return;
     }
@@ -34,7 +35,8 @@ void NewManipulatorController::Update() {
     const float a = std::cos(ratio) * 180.0f / kPi;
     if (FirstSegment) FirstSegment->SetLocalEulerAngles({0.0f, a, 0.0f});
     if (SecondSegment) {
-        SecondSegment->SetLocalEulerAngles({0.0f, std::cos(ratio) * 180.0f / -kPi * 2.0f + 180.0f + 180.0f, 0.0f});
+        SecondSegment->SetLocalEulerAngles(
+            {0.0f, std::cos(ratio) * 180.0f / -kPi * 2.0f + 180.0f + 180.0f, 0.0f});
     }
 }
 

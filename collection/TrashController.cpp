@@ -7,7 +7,9 @@
 
 namespace scoop {
 
-void TrashController::Start() { secondSmooth = smoothness * 3.0f; }
+void TrashController::Start() {
+    secondSmooth = smoothness * 3.0f;
+}
 
 void TrashController::Update() {
     Node* own = GetNode();
@@ -17,7 +19,8 @@ void TrashController::Update() {
         if (scale.x >= 0.6f) own->SetLocalScale(scale - Vec3(Time::DeltaTime() * secondSmooth));
         // Without its anchors the node stays where it is.
         if (p1 && p2 && _target) {
-            own->SetPosition(Bezier::GetPoint(own->Position(), p1->Position(), p2->Position(), _target->Position(), t));
+            own->SetPosition(
+                Bezier::GetPoint(own->Position(), p1->Position(), p2->Position(), _target->Position(), t));
         }
     }
     if (_target && math::Arrived(own->Position(), _target->Position())) {

@@ -104,7 +104,8 @@ void TrashHolder::Fill() {
         const UpdateSystem* upgrades =
             GameController::instance ? GameController::instance->updSystem.Get() : nullptr;
         if (!upgrades) {
-            Debug::Log("TrashHolder on '" + GetNode()->name + "': no upgrade system to read the capacity from");
+            Debug::Log("TrashHolder on '" + GetNode()->name +
+                       "': no upgrade system to read the capacity from");
             return;
         }
         const int64_t c = upgrades->capacityLevel;

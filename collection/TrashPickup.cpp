@@ -27,7 +27,8 @@ void TakeTrash(const Behaviour& tool, Node& piece, Ref<Node>& parent, const Ref<
                std::string_view state) {
     SimpleTrashController* trash = piece.GetComponent<SimpleTrashController>();
     if (!trash) {
-        Debug::Log("'" + tool.GetNode()->name + "': trash piece '" + piece.name + "' has no SimpleTrashController");
+        Debug::Log("'" + tool.GetNode()->name + "': trash piece '" + piece.name +
+                   "' has no SimpleTrashController");
         return;
     }
     if (trash->collected) return;
@@ -59,8 +60,8 @@ void TakeTrash(const Behaviour& tool, Node& piece, Ref<Node>& parent, const Ref<
 
 }  // namespace
 
-void TrashPickup::Take(const Behaviour& tool, Collider& other, Ref<Node>& parent, const Ref<Animator>& animator,
-                       std::string_view state) {
+void TrashPickup::Take(const Behaviour& tool, Collider& other, Ref<Node>& parent,
+                       const Ref<Animator>& animator, std::string_view state) {
     Node* n = other.GetNode();
     if (n->CompareTag("Garbage")) TakeTrash(tool, *n, parent, animator, state);
 

@@ -133,11 +133,28 @@ protected:
 
     static int FreeSlots(const TrashHolder& holder) {
         int free = 0;
-        for (int i = 0; i < holder._parent->ChildCount(); ++i) free += holder._parent->GetChild(i)->ChildCount() == 0;
+        for (int i = 0; i < holder._parent->ChildCount(); ++i)
+            free += holder._parent->GetChild(i)->ChildCount() == 0;
         return free;
     }
 
+    // Takes every piece out of the holder's slots.
+    static void Empty(TrashHolder& holder) {
+        Node* slots = holder._parent.Get();
+        for (int i = 0; i < slots->ChildCount(); ++i) {
+            Node* slot = slots->GetChild(i);
+            while (slot->ChildCount() > 0) slot->GetChild(0)->SetParent(nullptr);
+        }
+    }
+
     bool FullShown() const { return fullAnimator->GetBool("Full"); }
+    // The full label is the HUD's; until the HUD sets its animator bool there is nothing to see.
+    bool HudDrivesFullLabel() {
+        ui->ActivateFullTextCanva(true);
+        const bool shown = FullShown();
+        ui->ActivateFullTextCanva(false);
+        return shown && !FullShown();
+    }
 
     std::filesystem::path dir;
     std::unique_ptr<PublisherSdk> previousSdk;

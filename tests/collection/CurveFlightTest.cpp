@@ -18,7 +18,8 @@ void ExpectNear(Vec3 actual, Vec3 expected, float eps = 1e-5f) {
 }
 
 TEST(Bezier, PointRunsFromFirstToLastAndClampsItsParameter) {
-    const Vec3 p0{1.0f, 2.0f, 3.0f}, p1{-7.3f, 11.1f, 0.3f}, p2{4.4f, -5.5f, 9.9f}, p3{123.456f, 0.001f, -98.7f};
+    const Vec3 p0{1.0f, 2.0f, 3.0f}, p1{-7.3f, 11.1f, 0.3f}, p2{4.4f, -5.5f, 9.9f},
+        p3{123.456f, 0.001f, -98.7f};
     EXPECT_EQ(Bezier::GetPoint(p0, p1, p2, p3, 1.0f), p3);
     EXPECT_EQ(Bezier::GetPoint(p0, p1, p2, p3, 1.7f), p3);
     EXPECT_EQ(Bezier::GetPoint(p0, p1, p2, p3, 0.0f), p0);
@@ -150,7 +151,8 @@ TEST_F(CurveFlightTest, ArrivalOfEachStage) {
         bool targetLives;
         bool nodeUnderTarget;
     };
-    const Case cases[] = {{1, true, true, true}, {2, true, true, true}, {3, true, false, false}, {4, false, true, false}};
+    const Case cases[] = {
+        {1, true, true, true}, {2, true, true, true}, {3, true, false, false}, {4, false, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
         Node* target = scene->CreateNode("Target");

@@ -79,8 +79,9 @@ TEST_F(ToolsTest, TwoFreeSlotsTakeOnePieceAndRefuseTheNextUntilThereIsRoomAgain)
         EXPECT_EQ(mover->_stage, 1);
         EXPECT_TRUE(mover->moving);
         EXPECT_TRUE(animator->CurrentStateIs(t.state));
-        EXPECT_EQ(tool->GetNode()->name == "shovel" ? static_cast<ShowelController*>(tool)->_parent.Get()
-                                                    : static_cast<ManipulatorController*>(tool)->_parent.Get(),
+        EXPECT_EQ(tool->GetNode()->name == "shovel"
+                      ? static_cast<ShowelController*>(tool)->_parent.Get()
+                      : static_cast<ManipulatorController*>(tool)->_parent.Get(),
                   holder->GetNode());
 
         animator->Play("Idle");
@@ -212,7 +213,8 @@ TEST_F(ArmTest, SegmentAnglesAtTheEndsOfTheReach) {
         float second;
     };
     // cos(d / 6) in radians, read as degrees: 57.2958 at d = 0, 30.9570 at d = 6 and beyond.
-    const Case cases[] = {{0.0f, 57.29578f, 245.40845f}, {6.0f, 30.95705f, 298.08590f}, {9.0f, 30.95705f, 298.08590f}};
+    const Case cases[] = {
+        {0.0f, 57.29578f, 245.40845f}, {6.0f, 30.95705f, 298.08590f}, {9.0f, 30.95705f, 298.08590f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("d = " + std::to_string(c.distance));
         Node* piece = MakePiece({c.distance, 0.0f, 0.0f});
