@@ -26,6 +26,9 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+
+private:
+    bool reportedNoTarget = false;
 };
 
 }  // namespace scoop
