@@ -41,7 +41,8 @@ void CameraFollow::FixedUpdate() {
     Node* camera = GetNode();
     camera->SetPosition(math::Lerp(camera->Position(), cameraPosition, math::Clamp01(moveSmoothnes * dt)));
     // Pitch only: the camera never turns with the truck's heading.
-    camera->SetRotation(math::RotateTowards(camera->Rotation(), math::Euler(pitch, 0.0f, 0.0f), rotationSmoothness * dt));
+    camera->SetRotation(
+        math::RotateTowards(camera->Rotation(), math::Euler(pitch, 0.0f, 0.0f), rotationSmoothness * dt));
 }
 
 }  // namespace scoop

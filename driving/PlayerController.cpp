@@ -20,7 +20,9 @@ std::string NodePath(const Node* n) {
     return path;
 }
 
-float SpeedFor(int level) { return level >= 28 ? 22.0f : static_cast<float>(13 + level / 4); }
+float SpeedFor(int level) {
+    return level >= 28 ? 22.0f : static_cast<float>(13 + level / 4);
+}
 
 }  // namespace
 
@@ -55,7 +57,8 @@ void PlayerController::FixedUpdate() {
         // of straight up leaves the truck as it is, wherever it faces.
         const float angle = math::Angle(math::Forward, moveVector);
         if ((angle > 1.0f || angle == 0.0f) && steering) {
-            truck->SetRotation(math::Slerp(truck->Rotation(), math::LookRotation(moveVector, math::Up), dt * 8.0f));
+            truck->SetRotation(
+                math::Slerp(truck->Rotation(), math::LookRotation(moveVector, math::Up), dt * 8.0f));
         }
 
         for (auto& emitterRef : WheelsParticles) {

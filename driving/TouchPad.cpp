@@ -6,7 +6,9 @@
 
 namespace scoop {
 
-void TouchPad::Awake() { direction = Vec2(0.0f); }
+void TouchPad::Awake() {
+    direction = Vec2(0.0f);
+}
 
 void TouchPad::OnPointerDown(const PointerEvent& e) {
     // The direction is left as it is: after a release it is already zero, and a second

@@ -24,7 +24,9 @@
 
 namespace glm {
 // Readable failure messages for positions.
-inline void PrintTo(const vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(const vec3& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 }  // namespace glm
 
 namespace scoop::drivingtest {
@@ -132,7 +134,9 @@ protected:
     void Release() { pad->OnPointerUp(PointerEvent{}); }
 
     Node* WheelSet(int truckId, int index) const {
-        return upgrades->TruckIdWheels[static_cast<size_t>(truckId)].wheelsArray[static_cast<size_t>(index)].Get();
+        return upgrades->TruckIdWheels[static_cast<size_t>(truckId)]
+            .wheelsArray[static_cast<size_t>(index)]
+            .Get();
     }
     // How far the first wheel of a set has turned from its rest, in degrees.
     float WheelTurn(int truckId, int index) const {

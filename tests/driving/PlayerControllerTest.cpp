@@ -58,19 +58,21 @@ TEST_F(PlayerControllerTest, APadWithinOneDegreeOfStraightUpDoesNotTurnExactlyUp
         float degreesRightOfUp;
         bool turns;
     };
-    const Case cases[] = {{0.0f, true}, {0.5f, false}, {-0.5f, false}, {0.99f, false}, {1.5f, true}, {90.0f, true},
-                          {180.0f, true}};
+    const Case cases[] = {{0.0f, true}, {0.5f, false}, {-0.5f, false}, {0.99f, false},
+                          {1.5f, true}, {90.0f, true}, {180.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degreesRightOfUp);
         Build(Ground(), Vec3(0.0f), 90.0f);
         const Quat heading = truck->Rotation();
         Press();
-        pad->OnDrag(PointerEvent{0, Vec2(500.0f) + ScreenDirection(c.degreesRightOfUp) * 50.0f, Vec2(500.0f), {}});
+        pad->OnDrag(
+            PointerEvent{0, Vec2(500.0f) + ScreenDirection(c.degreesRightOfUp) * 50.0f, Vec2(500.0f), {}});
         Steps(1);
         const float turned = math::Angle(truck->Rotation(), heading);
         if (c.turns) {
             // A slerp by 8 x 0.02 of the way to the pad's direction.
-            const Vec3 target(ScreenDirection(c.degreesRightOfUp).x, 0.0f, ScreenDirection(c.degreesRightOfUp).y);
+            const Vec3 target(ScreenDirection(c.degreesRightOfUp).x, 0.0f,
+                              ScreenDirection(c.degreesRightOfUp).y);
             EXPECT_NEAR(turned, 0.16f * math::Angle(Vec3(1.0f, 0.0f, 0.0f), target), 0.05f);
         } else {
             EXPECT_FLOAT_EQ(turned, 0.0f);
@@ -99,9 +101,9 @@ TEST_F(PlayerControllerTest, SpeedAndWheelSetFollowTheSpeedLevel) {
         int wheelSet;
     };
     // Truck 0 has seven sets, truck 1 five: from level 20 on both show their last one.
-    const Case cases[] = {{0, 0, 13, 0},  {0, 3, 13, 0},  {0, 4, 14, 1},   {0, 11, 15, 2},   {0, 12, 16, 3},
-                          {0, 19, 17, 4}, {0, 20, 18, 6}, {0, 23, 18, 6},  {0, 24, 19, 6},   {0, 27, 19, 6},
-                          {0, 28, 22, 6}, {0, 500, 22, 6}, {1, 16, 17, 4}, {1, 20, 18, 4},   {1, 28, 22, 4}};
+    const Case cases[] = {{0, 0, 13, 0},  {0, 3, 13, 0},   {0, 4, 14, 1},  {0, 11, 15, 2}, {0, 12, 16, 3},
+                          {0, 19, 17, 4}, {0, 20, 18, 6},  {0, 23, 18, 6}, {0, 24, 19, 6}, {0, 27, 19, 6},
+                          {0, 28, 22, 6}, {0, 500, 22, 6}, {1, 16, 17, 4}, {1, 20, 18, 4}, {1, 28, 22, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "truck " << c.truckId << " level " << c.level);
         Build(Ground());
@@ -115,7 +117,8 @@ TEST_F(PlayerControllerTest, SpeedAndWheelSetFollowTheSpeedLevel) {
         EXPECT_NEAR(truck->Position().z - start.z, c.speed * kStep, 1e-3f);
         EXPECT_EQ(player->wheels.Get(), WheelSet(c.truckId, c.wheelSet));
         // Only the set in use spins.
-        const int setCount = static_cast<int>(upgrades->TruckIdWheels[static_cast<size_t>(c.truckId)].wheelsArray.size());
+        const int setCount =
+            static_cast<int>(upgrades->TruckIdWheels[static_cast<size_t>(c.truckId)].wheelsArray.size());
         for (int i = 0; i < setCount; ++i) {
             EXPECT_NEAR(WheelTurn(c.truckId, i), i == c.wheelSet ? 20.0f : 0.0f, 1e-2f) << "set " << i;
         }

@@ -18,10 +18,10 @@ TEST_F(TouchPadTest, DirectionIsAUnitVectorFromThePressPointOrZero) {
         Vec2 direction;
     };
     const Case cases[] = {
-        {{300.0f, 301.0f}, {0.0f, 1.0f}},    // a short drag
-        {{300.0f, 1300.0f}, {0.0f, 1.0f}},   // a long one the same way
+        {{300.0f, 301.0f}, {0.0f, 1.0f}},   // a short drag
+        {{300.0f, 1300.0f}, {0.0f, 1.0f}},  // a long one the same way
         {{330.0f, 260.0f}, {0.6f, -0.8f}},
-        {{300.0f, 300.0f}, {0.0f, 0.0f}},    // back onto the press point
+        {{300.0f, 300.0f}, {0.0f, 0.0f}},  // back onto the press point
     };
     for (const Case& c : cases) {
         pad->OnDrag(PointerEvent{0, c.finger, Vec2(300.0f), {}});
@@ -43,7 +43,9 @@ TEST_F(TouchPadTest, DirectionIsAUnitVectorFromThePressPointOrZero) {
 
 TEST_F(TouchPadTest, EveryFingerActsOnTheOneSharedState) {
     Build(Ground());
-    auto queue = [&](PointerInput::Kind kind, int id, Vec2 at) { engine.QueuePointer(PointerInput{kind, id, at}); };
+    auto queue = [&](PointerInput::Kind kind, int id, Vec2 at) {
+        engine.QueuePointer(PointerInput{kind, id, at});
+    };
     using K = PointerInput::Kind;
     queue(K::Down, 1, {540.0f, 400.0f});
     queue(K::Move, 1, {540.0f, 600.0f});
