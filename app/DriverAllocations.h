@@ -15,7 +15,8 @@ public:
     DriverAllocations() { __lsan_disable(); }
     ~DriverAllocations() { __lsan_enable(); }
 #else
-    DriverAllocations() = default;
+    DriverAllocations() {}  // user-provided, so a scope object is not an unused variable
+    ~DriverAllocations() {}
 #endif
     DriverAllocations(const DriverAllocations&) = delete;
     DriverAllocations& operator=(const DriverAllocations&) = delete;

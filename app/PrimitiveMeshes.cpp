@@ -122,7 +122,8 @@ MeshData PrimitiveMeshes::Build(PrimitiveMesh mesh) {
         case PrimitiveMesh::Cone: return Round(0.0f);
         case PrimitiveMesh::Plane: {
             MeshData m;
-            Face(m, Vec3(0.0f), {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f});
+            // u runs along x and v along z, so a road's pattern runs down its length.
+            Face(m, Vec3(0.0f), {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
             return m;
         }
         case PrimitiveMesh::Quad: {

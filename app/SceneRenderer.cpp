@@ -164,30 +164,38 @@ void SceneRenderer::DrawRun(int mesh, const Instance* first, size_t count) {
     stats.instances += static_cast<int>(count);
 }
 
-void SceneRenderer::Render(Scene& scene, int width, int height, float dt) {
+void SceneRenderer::Prepare(Scene& scene, int width, int height, float dt) {
     stats = Stats{};
     particles.Advance(scene, dt);
     Camera* camera = FindCamera(scene);
-    const Vec4 bg = camera ? camera->backgroundColor : Vec4(0.55f, 0.78f, 0.95f, 1.0f);
-    glViewport(0, 0, width, height);
+    frame = Frame{};
+    frame.width = width;
+    frame.height = height;
+    frame.background = camera ? camera->backgroundColor : Vec4(0.55f, 0.78f, 0.95f, 1.0f);
+    scratch.clear();
+    if (!camera || width <= 0 || height <= 0) return;
+    frame.hasCamera = true;
+    frame.viewProj = ViewProjection(*camera, static_cast<float>(width) / static_cast<float>(height));
+    Collect(scene, *camera);
+    // Everything of the frame goes up in one buffer; each run points its attributes into it.
+    for (const auto& bucket : opaque) scratch.insert(scratch.end(), bucket.begin(), bucket.end());
+    frame.shadowStart = scratch.size();
+    scratch.insert(scratch.end(), shadows.begin(), shadows.end());
+    frame.transparentStart = scratch.size();
+    for (const Item& it : transparent) scratch.push_back(it.instance);
+    frame.sparkStart = scratch.size();
+    scratch.insert(scratch.end(), sparks.begin(), sparks.end());
+    stats.particles = static_cast<int>(sparks.size());
+}
+
+void SceneRenderer::Submit() {
+    const Vec4 bg = frame.background;
+    glViewport(0, 0, frame.width, frame.height);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || width <= 0 || height <= 0) return;
-    Collect(scene, *camera);
-
-    // Everything of the frame goes up in one buffer; each run points its attributes into it.
-    scratch.clear();
-    for (const auto& bucket : opaque) scratch.insert(scratch.end(), bucket.begin(), bucket.end());
-    const size_t shadowStart = scratch.size();
-    scratch.insert(scratch.end(), shadows.begin(), shadows.end());
-    const size_t transparentStart = scratch.size();
-    for (const Item& it : transparent) scratch.push_back(it.instance);
-    const size_t sparkStart = scratch.size();
-    scratch.insert(scratch.end(), sparks.begin(), sparks.end());
-    stats.particles = static_cast<int>(sparks.size());
-    if (scratch.empty()) return;
+    if (!frame.hasCamera || scratch.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const size_t bytes = scratch.size() * sizeof(Instance);
     if (bytes > instanceCapacity) {
@@ -197,8 +205,7 @@ void SceneRenderer::Render(Scene& scene, int width, int height, float dt) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), scratch.data());
 
     glUseProgram(program);
-    const glm::mat4 viewProj = ViewProjection(*camera, static_cast<float>(width) / static_cast<float>(height));
-    glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, &frame.viewProj[0][0]);
     glUniform3fv(lightDirLoc, 1, &kLightDir[0]);
     glUniform1f(emissionScaleLoc, Shader::GetGlobalFloat("EmissionStrenght", 1.0f));
     glEnable(GL_DEPTH_TEST);
@@ -218,16 +225,16 @@ void SceneRenderer::Render(Scene& scene, int width, int height, float dt) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawRun(kPlaneMesh, scratch.data() + shadowStart, shadows.size());
+    DrawRun(kPlaneMesh, scratch.data() + frame.shadowStart, shadows.size());
     // Consecutive see-through instances of one mesh share a draw call; order is kept.
     for (size_t i = 0; i < transparent.size();) {
         size_t j = i + 1;
         while (j < transparent.size() && transparent[j].mesh == transparent[i].mesh) ++j;
-        DrawRun(transparent[i].mesh, scratch.data() + transparentStart + i, j - i);
+        DrawRun(transparent[i].mesh, scratch.data() + frame.transparentStart + i, j - i);
         i = j;
     }
     glDisable(GL_CULL_FACE);
-    DrawRun(kQuadMesh, scratch.data() + sparkStart, sparks.size());
+    DrawRun(kQuadMesh, scratch.data() + frame.sparkStart, sparks.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

@@ -44,7 +44,13 @@ public:
     bool Init(std::string& error);
     // Clears to the camera's background and draws the scene into the current viewport.
     // dt advances the particles.
-    void Render(Scene& scene, int width, int height, float dt);
+    void Render(Scene& scene, int width, int height, float dt) {
+        Prepare(scene, width, height, dt);
+        Submit();
+    }
+    // The two halves: the CPU side (gather, batch, sort, fill the instance data) and the GL calls.
+    void Prepare(Scene& scene, int width, int height, float dt);
+    void Submit();
     // The camera the scene is seen through: Camera::main, else the scene's first camera.
     static Camera* FindCamera(Scene& scene);
     // View-projection for GL clip space that agrees with Camera::WorldToScreenPoint.
@@ -66,6 +72,14 @@ private:
         Instance instance;
     };
     void Collect(Scene& scene, const Camera& camera);
+    struct Frame {
+        bool hasCamera = false;
+        int width = 0, height = 0;
+        Vec4 background{0.0f};
+        glm::mat4 viewProj{1.0f};
+        size_t shadowStart = 0, transparentStart = 0, sparkStart = 0;
+    };
+    Frame frame;
     void DrawRun(int mesh, const Instance* first, size_t count);
 
     GLuint program = 0;
