@@ -7,7 +7,12 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "content/GameObjectRules.h"
 #include "content/LevelGenTool.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "state/GameData.h"
+#include "state/SaveSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavWorld.h"
@@ -103,6 +108,8 @@ bool ContentValidator::Prepare(std::string& error) {
         for (const Json& t : level.at("trash")) p.trash.push_back(ReadPoint(t.at("position")));
         for (const Json& c : level.at("crossings")) p.crossings.push_back(ReadPoint(c));
         p.clawTruck = level.at("places").contains("clawPurchase");
+        p.bigTrash = level.at("trashCounts").value("big", 0) > 0;
+        p.veryBigTrash = level.at("trashCounts").value("veryBig", 0) > 0;
 
         // The count as the description states it, not as the plan resolved it.
         const std::string description = "levels/" + std::filesystem::path(p.sceneFile).filename().string();
@@ -273,6 +280,55 @@ void ContentValidator::CheckClawTruckLevels() {
             Fail(static_cast<int>(i), "", wanted ? "places no claw truck zones" : "places claw truck zones too early");
         }
     }
+}
+
+}  // namespace scoop
+
+namespace scoop {
+
+void ContentValidator::CheckGameObjects(int index, Scene& scene) {
+    GameObjectRules rules(content, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
+    for (const auto& root : scene.Roots()) {
+        rules.CheckRequiredReferences(*root);
+        rules.CheckBindings(*root);
+    }
+    rules.CheckSpawnedTemplates(scene);
+    rules.CheckNamesAndTags(scene);
+    rules.CheckAnimators(scene);
+    rules.CheckCounts(scene);
+    rules.CheckHud(scene);
+    rules.CheckTrash(scene, Plan(index).plannedTrash, Plan(index).bigTrash, Plan(index).veryBigTrash);
+    rules.CheckReachability(scene);
+}
+
+void ContentValidator::CheckRunsCleanly(int index, int frames) {
+    const auto dataDir = std::filesystem::temp_directory_path() /
+                         ("scoop_validator_run_" + std::to_string(getpid()) + "_" + std::to_string(index));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    const std::string previousData = Paths::PersistentDataPath();
+    Paths::SetPersistentDataPath(dataDir.string());
+    {
+        // Opened the way the world map opens it, so the start sequence stays in this scene.
+        GameData data;
+        data.level = index;
+        data.localLevel = index;
+        SaveSystem::Save(data);
+        LogCapture log;
+        Engine engine({content});
+        std::string error;
+        if (!engine.LoadSceneList(error) || !engine.LoadSceneNow(index, error)) {
+            Fail(index, "", "does not start: " + error);
+        } else {
+            for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60.0f);
+            if (!engine.ActiveScene() || engine.ActiveScene()->BuildIndex() != index) {
+                Fail(index, "", "switched to another scene while starting");
+            }
+        }
+        for (const auto& line : log.Lines()) Fail(index, "", "logged while running: " + line);
+    }
+    Paths::SetPersistentDataPath(previousData);
+    std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace scoop

@@ -26,6 +26,8 @@ struct LevelPlan {
     std::vector<Vec3> crossings;
     int plannedTrash = 0;  // trash.count in the description
     bool clawTruck = false;  // the description places the claw truck's purchase and switch zones
+    bool bigTrash = false;      // the plan has pieces of the kind "big"
+    bool veryBigTrash = false;  // ... and of the kind "veryBig"
 };
 
 struct ContentIssue {
@@ -54,6 +56,13 @@ public:
     void CheckRootLayout(int index, Scene& scene);
     void CheckNavigation(int index, Scene& scene);
     void CheckFootprintsCutOut(int index, Scene& scene);
+    // The game objects: references, names, tags, animator states and clips, counts, the HUD,
+    // the trash and the truck's reach (see GameObjectRules).
+    void CheckGameObjects(int index, Scene& scene);
+    // Starts scene `index` in an engine with the game's components, as the game would open it,
+    // and runs it for `frames` frames: any log line is an issue.
+    void CheckRunsCleanly(int index, int frames);
+
     // Rules over the whole list: towns and trash grow from the first level to the last.
     void CheckGrowth(const std::vector<float>& groundAreas);
     // The claw truck is offered from the third level on (its purchase needs maxReachedLvl >= 2).

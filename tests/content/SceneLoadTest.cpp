@@ -60,6 +60,12 @@ TEST_P(LevelScenes, LoadsCleanlyAndTheTruckStartReachesEveryPlannedSpot) {
     validator->CheckRootLayout(index, *scene);
     validator->CheckNavigation(index, *scene);
     validator->CheckFootprintsCutOut(index, *scene);
+    validator->CheckGameObjects(index, *scene);
+    EXPECT_EQ(NewIssues(), "");
+}
+
+TEST_P(LevelScenes, StartsAndRunsWithoutALogLine) {
+    validator->CheckRunsCleanly(GetParam(), 30);
     EXPECT_EQ(NewIssues(), "");
 }
 
