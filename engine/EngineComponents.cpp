@@ -1,5 +1,6 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
@@ -11,6 +12,7 @@
 namespace scoop {
 
 void RegisterEngineComponents() {
+    RegisterAnimationComponents();
     Define<UiRect>("UiRect")
         .Field("anchorMin", &UiRect::anchorMin)
         .Field("anchorMax", &UiRect::anchorMax)

@@ -85,7 +85,7 @@ void Animator::Enter(int s) {
     BumpPlaySerial();
 }
 
-void Animator::Play(std::string_view name, int layer) {
+void Animator::Play(std::string_view name, int layer, float normalizedTime) {
     if (layer != 0 && layer != -1) {
         AnimationLibrary::LogOnce("Animator on '" + detail::NodePathOf(GetNode()) + "': layer " +
                                   std::to_string(layer) + " does not exist; only layer 0 plays");
@@ -98,6 +98,7 @@ void Animator::Play(std::string_view name, int layer) {
                                   asset->name + "' has no state '" + std::string(name) + "'");
         return;
     }
+    if (normalizedTime < 0.0f && CurrentStateIs(name) && !playhead.Finished()) return;
     Enter(s);
 }
 

@@ -33,8 +33,11 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-    // Switches to the state at once and restarts it at time 0, also when it is already current.
-    void Play(std::string_view state, int layer = 0);
+    // Switches to the state at once, at time 0. A state that is already current and still
+    // running keeps playing unless a start time is given (game code replays "Cheer" every
+    // frame while a crowd cheers); a finished one starts again. Play(state, 0, 0.0f) restarts.
+    void Play(std::string_view state, int layer = 0, float normalizedTime = kKeepTime);
+    static constexpr float kKeepTime = -1.0f;
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
     void SetTrigger(std::string_view name);

@@ -183,7 +183,7 @@ TEST_F(AnimatorTransitions, NumberConditions) {
 
 using AnimatorPlay = AnimationTest;
 
-TEST_F(AnimatorPlay, SwitchesAtOnceAndRestarts) {
+TEST_F(AnimatorPlay, SwitchesAtOnceAndRestartsOnlyWhenAskedTo) {
     auto c = std::make_shared<AnimatorController>("Player");
     c->AddState("Idle", Clip("idle", 1.0f, true)).AddState("Work", Clip("work", 1.0f));
     Animator* a = MakeAnimator(MakeNode("Shovel"), c);
@@ -195,10 +195,13 @@ TEST_F(AnimatorPlay, SwitchesAtOnceAndRestarts) {
     Frames(30);
     EXPECT_NEAR(a->NormalizedTime(), 0.5f, 1e-3f);
     a->Play("Work");
-    EXPECT_EQ(a->NormalizedTime(), 0.0f) << "playing the current state restarts it";
+    EXPECT_NEAR(a->NormalizedTime(), 0.5f, 1e-3f) << "playing the current state keeps it going";
+    a->Play("Work", 0, 0.0f);
+    EXPECT_EQ(a->NormalizedTime(), 0.0f) << "a start time restarts it";
     Frames(6);
     EXPECT_NEAR(a->NormalizedTime(), 0.1f, 1e-3f);
-    a->Play("Work", -1);  // "any layer" is layer 0
+    a->Play("Idle", -1);  // "any layer" is layer 0
+    EXPECT_TRUE(a->CurrentStateIs("Idle"));
     EXPECT_EQ(a->NormalizedTime(), 0.0f);
 }
 

@@ -47,7 +47,7 @@ TEST_F(ClipEvents, EventAtTimeZeroFiresWhenTheStateIsEntered) {
     EXPECT_EQ(Calls().size(), 1u);
     Frames(10);
     EXPECT_EQ(Calls().size(), 1u);
-    a->Play("Main");
+    a->Play("Main", 0, 0.0f);
     EXPECT_EQ(Calls().size(), 1u) << "events fire at the animation step, not inside Play";
     Frames(1);
     EXPECT_EQ(Calls().size(), 2u);
