@@ -44,6 +44,10 @@ void PlayAtGameVolume(const Ref<AudioSource>& source) {
 void GameController::Awake() {
     instance = this;
     gameData = SaveSystem::Load();
+    // The settings are taken over at once: a truck switch early in the start saves the
+    // controller before the settings are applied, and would otherwise store them as off.
+    Sound = gameData.Sound;
+    Habtic = gameData.Habtic;
     // Vibrations are gated by the live controller's switch; with no controller (between
     // scenes, or a scene without one) nothing is asked of the vibrator.
     VibrationManager::SetHapticsProvider([] {
