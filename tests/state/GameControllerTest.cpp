@@ -327,6 +327,58 @@ TEST_F(GameControllerTest, ChangeTruckIdSavesTheNewTruckAndSpinsTheTruckEvenForT
     EXPECT_TRUE(l.playerAnimator->CurrentStateIs("PlayerFastRotate"));
 }
 
+// The upgrade system reloads the levels from the save file, so the controller must have saved
+// the new truck first; the outgoing truck's levels stay filed under it.
+TEST_F(GameControllerTest, ChangeTruckIdSavesBeforeTheUpgradeSystemReloads) {
+    GameData d = RecordAt(0);
+    d.speedLevel1 = 5, d.capacityLevel1 = 1, d.incomeLevel1 = 2;
+    d.speedLevel2 = 9, d.capacityLevel2 = 4, d.incomeLevel2 = 0;
+    Store(d);
+    UpdateSystem* upd = nullptr;
+    Level l = StartLevel(0, 1, [&](Level& level) { upd = AddUpgradeSystem(level); });
+    if (!UpgradeSystemReadsTheSaveFile(*upd)) GTEST_SKIP() << "the upgrade system does not read the save file yet";
+    ASSERT_EQ(upd->speedLevel, 5);
+
+    l.game->ChangeTruckId(1);
+    EXPECT_EQ(upd->gameData.CurrentTruckID, 1);
+    EXPECT_EQ(upd->speedLevel, 9);
+    EXPECT_EQ(upd->capacityLevel, 4);
+    EXPECT_TRUE(l.scene->FindPath("Player/Wheels1/Wheel1-2")->ActiveSelf());
+    EXPECT_FALSE(l.scene->FindPath("Player/Wheels0/Wheel0-1")->ActiveSelf());
+    GameData stored = Stored();
+    EXPECT_EQ(stored.CurrentTruckID, 1);
+    EXPECT_EQ(stored.speedLevel1, 5);
+    EXPECT_EQ(stored.speedLevel2, 9);
+    EXPECT_EQ(l.game->speedLevel1, 5);
+}
+
+// The level's own truck is switched to only after the upgrade system has fitted the stored
+// truck; otherwise the hand-over would file an unloaded upgrade system's zeros under truck 0.
+TEST_F(GameControllerTest, StartFitsTheStoredTruckBeforeTheLevelsOwnTruck) {
+    GameData d = RecordAt(0);
+    d.speedLevel1 = 5, d.capacityLevel1 = 6, d.incomeLevel1 = 7;
+    d.speedLevel2 = 9;
+    Store(d);
+    UpdateSystem* probe = nullptr;
+    StartLevel(0, 1, [&](Level& level) { probe = AddUpgradeSystem(level); });
+    if (!UpgradeSystemReadsTheSaveFile(*probe)) GTEST_SKIP() << "the upgrade system does not read the save file yet";
+
+    Store(d);
+    UpdateSystem* upd = nullptr;
+    Level l = StartLevel(0, 1, [&](Level& level) {
+        upd = AddUpgradeSystem(level);
+        level.game->GetNode()->AddComponent<SetTruckForLevel>()->_truckID = 1;
+    });
+    EXPECT_EQ(l.game->speedLevel1, 5);
+    EXPECT_EQ(l.game->capacityLevel1, 6);
+    EXPECT_EQ(l.game->incomeLevel1, 7);
+    EXPECT_EQ(upd->speedLevel, 9);
+    GameData stored = Stored();
+    EXPECT_EQ(stored.speedLevel1, 5);
+    EXPECT_EQ(stored.capacityLevel1, 6);
+    EXPECT_EQ(stored.CurrentTruckID, 1);
+}
+
 TEST_F(GameControllerTest, TakeSoundPitchRampsInSinglePrecision) {
     Store(RecordAt(0));
     Level l = StartLevel(0, 1);

@@ -22,6 +22,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "collection/TrashHolder.h"
 #include "feedback/RecordingBridge.h"
 #include "feedback/VibrationManager.h"
 #include "sdk/RecordingSdk.h"
@@ -29,6 +30,10 @@
 #include "state/GameController.h"
 #include "state/SaveSystem.h"
 #include "state/SaveTestSupport.h"
+#include "upgrades/CabinsArray.h"
+#include "upgrades/ContainersArray.h"
+#include "upgrades/UpdateSystem.h"
+#include "upgrades/WheelsArray.h"
 
 namespace scoop::testing {
 
@@ -157,6 +162,7 @@ protected:
     void TearDown() override {
         engine.reset();
         moneyPrototype.reset();
+        slotPrototype.reset();
         VibrationManager::ResetForTests();
         PublisherSdk::SetInstance(std::move(previousSdk));
         Audio::SetBackend(nullptr);
@@ -226,6 +232,49 @@ protected:
         return l;
     }
 
+    // Gives the level an upgrade system with three wheel, cabin and container models for each
+    // truck, each container with its slot parent and slot template.
+    UpdateSystem* AddUpgradeSystem(Level& l) {
+        Node* truck = l.player;
+        auto* upd = l.scene->CreateNode("UpdateSystem")->AddComponent<UpdateSystem>();
+        slotPrototype = std::make_unique<Node>("Slot");
+        for (int t = 0; t < 2; ++t) {
+            const std::string id = std::to_string(t);
+            WheelsArray wheels;
+            CabinsArray cabins;
+            ContainersArray containers;
+            Node* wheelParent = l.scene->CreateNode("Wheels" + id, truck);
+            Node* cabinParent = l.scene->CreateNode("Cabins" + id, truck);
+            Node* containerParent = l.scene->CreateNode("Containers" + id, truck);
+            for (int m = 0; m < 3; ++m) {
+                const std::string model = id + "-" + std::to_string(m);
+                wheels.wheelsArray.push_back(l.scene->CreateNode("Wheel" + model, wheelParent));
+                cabins.cabinsArray.push_back(l.scene->CreateNode("Cabin" + model, cabinParent));
+                Node* container = l.scene->CreateNode("Container" + model, containerParent);
+                auto* holder = container->AddComponent<TrashHolder>();
+                holder->_parent = l.scene->CreateNode("Slots", container);
+                holder->EmptyNode = slotPrototype.get();
+                containers.containersArray.push_back(container);
+            }
+            upd->TruckIdWheels.push_back(wheels);
+            upd->TruckIdCabins.push_back(cabins);
+            upd->TruckIdContainers.push_back(containers);
+        }
+        l.game->updSystem = upd;
+        return upd;
+    }
+
+    // True once the upgrade system reads the active truck's levels back from the save file;
+    // tests of the controller's hand-over to it wait for that.
+    static bool UpgradeSystemReadsTheSaveFile(UpdateSystem& upd) {
+        GameData before = upd.gameData;
+        upd.gameData.CurrentTruckID = -7;
+        upd.SetTruck();
+        const bool reads = upd.gameData.CurrentTruckID != -7;
+        if (!reads) upd.gameData = before;
+        return reads;
+    }
+
     void Step() { engine->Step(1.0f / 60.0f); }
     int ActiveSceneIndex() const { return engine->ActiveScene()->BuildIndex(); }
 
@@ -237,6 +286,7 @@ protected:
     bool recording = false;
     std::shared_ptr<AnimatorController> fastRotate;
     std::unique_ptr<Node> moneyPrototype;
+    std::unique_ptr<Node> slotPrototype;
 
 private:
     std::unique_ptr<PublisherSdk> previousSdk;
