@@ -471,11 +471,13 @@ TEST_F(GameControllerTest, MoneyAnimationFliesAMoneyItemFromTheTruckToTheTarget)
     Store(RecordAt(0));
     Level l = StartLevel(0, 1);
     l.player->SetPosition({3.0f, 0.0f, 4.0f});
-    const size_t rootsBefore = l.scene->Roots().size();
+    l.moneyTarget->SetPosition({-5.0f, 2.0f, 8.0f});
     l.game->MoneyAnimation();
-    ASSERT_EQ(l.scene->Roots().size(), rootsBefore + 1);
-    Node* item = l.scene->Roots().back().get();
-    EXPECT_EQ(item->name, l.moneyTemplate->name);
+    Node* item = nullptr;
+    for (const auto& root : l.scene->Roots()) {
+        if (root->name == l.moneyTemplate->name) item = root.get();
+    }
+    ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->ActiveInHierarchy());
     EXPECT_EQ(item->Position(), Vec3(3.0f, 0.0f, 4.0f));
     EXPECT_EQ(item->Rotation(), math::Identity);
@@ -484,6 +486,11 @@ TEST_F(GameControllerTest, MoneyAnimationFliesAMoneyItemFromTheTruckToTheTarget)
     EXPECT_EQ(mover->_stage, 4);
     EXPECT_EQ(mover->_target.Get(), l.moneyTarget);
     EXPECT_EQ(mover->_parent.Get(), l.moneyTarget);
+    // The flight takes about two thirds of a second and ends with the item gone.
+    Ref<Node> flying = item;
+    for (int frame = 0; frame < 90 && flying; ++frame) Step();
+    EXPECT_FALSE(flying);
+    EXPECT_TRUE(l.moneyTarget->ActiveSelf());
 }
 
 }  // namespace
