@@ -267,6 +267,23 @@ TEST_F(UpgradeLevelTest, VideoEndingAfterTheSceneIsGoneDoesNothing) {
     EXPECT_EQ(SaveSystem::Load().speedLevel1, 6);
 }
 
+TEST_F(UpgradeLevelTest, CapacityPurchaseRebuildsTheShownContainersSlots) {
+    LevelOptions options;
+    options.trashHolders = true;
+    StartLevel(Record(100), options);
+    auto* holder = trucks[0].containers[0]->GetComponent<TrashHolder>();
+    // 2 x capacity + 41 slots.
+    EXPECT_EQ(holder->space, 41);
+    fullIndicator->SetBool("Full", true);
+
+    upd->UpdateCapacity();
+
+    EXPECT_EQ(holder->space, 43);
+    EXPECT_EQ(holder->_parent->ChildCount(), 43);
+    // Refreshed by the holder's room check: plenty of free slots.
+    EXPECT_FALSE(fullIndicator->GetBool("Full"));
+}
+
 TEST_F(UpgradeLevelTest, SetTruckShowsOneModelOfEachListOfTheActiveTruckOnly) {
     GameData record = Record(0);
     record.CurrentTruckID = 1;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/TrashHolder.h"
 #include "driving/CameraFollow.h"
 #include "engine/EngineComponents.h"
 #include "engine/animation/AnimationClip.h"
@@ -88,6 +89,7 @@ struct LevelOptions {
     int zoneWheelModels = 4;
     std::optional<int> truckForLevel;  // a SetTruckForLevel on the controller's node
     bool clawZone = true;
+    bool trashHolders = false;  // a TrashHolder with its slot parent on every container model
 };
 
 class UpgradeLevelTest : public ::testing::Test {
@@ -272,6 +274,12 @@ private:
         upd = systemNode->AddComponent<UpdateSystem>();
         gc->updSystem = upd;
 
+        Node* slotTemplate = nullptr;
+        if (options.trashHolders) {
+            auto slot = std::make_unique<Node>("Slot");
+            slotTemplate = slot.get();
+            engine->Templates().Add("Slot", std::move(slot));
+        }
         truck = scene->CreateNode("Truck");
         truck->tag = "Player";
         AddAnimator(truck, {"PlayerFastRotate"});
@@ -289,6 +297,14 @@ private:
             p.wheels = Models(p.wheelsParent, "Wheel", options.wheelModels);
             p.cabins = Models(p.cabinsParent, "Cabin", options.cabinModels);
             p.containers = Models(p.containersParent, "Container", options.containerModels);
+            if (options.trashHolders) {
+                for (Node* model : p.containers) {
+                    auto* holder = model->AddComponent<TrashHolder>();
+                    holder->_parent = scene->CreateNode("Slots", model);
+                    holder->EmptyNode = slotTemplate;
+                    holder->pos.assign(12, Vec3{0.0f});
+                }
+            }
             upd->TruckIdWheels.push_back(WheelsArray{std::vector<Ref<Node>>(p.wheels.begin(), p.wheels.end())});
             upd->TruckIdCabins.push_back(CabinsArray{std::vector<Ref<Node>>(p.cabins.begin(), p.cabins.end())});
             upd->TruckIdContainers.push_back(
