@@ -336,7 +336,7 @@ TEST_F(GameControllerTest, ChangeTruckIdSavesBeforeTheUpgradeSystemReloads) {
     Store(d);
     UpdateSystem* upd = nullptr;
     Level l = StartLevel(0, 1, [&](Level& level) { upd = AddUpgradeSystem(level); });
-    if (!UpgradeSystemReadsTheSaveFile(*upd)) GTEST_SKIP() << "the upgrade system does not read the save file yet";
+    ASSERT_TRUE(UpgradeSystemReadsTheSaveFile(*upd));
     ASSERT_EQ(upd->speedLevel, 5);
 
     l.game->ChangeTruckId(1);
@@ -361,7 +361,7 @@ TEST_F(GameControllerTest, StartFitsTheStoredTruckBeforeTheLevelsOwnTruck) {
     Store(d);
     UpdateSystem* probe = nullptr;
     StartLevel(0, 1, [&](Level& level) { probe = AddUpgradeSystem(level); });
-    if (!UpgradeSystemReadsTheSaveFile(*probe)) GTEST_SKIP() << "the upgrade system does not read the save file yet";
+    ASSERT_TRUE(UpgradeSystemReadsTheSaveFile(*probe));
 
     Store(d);
     UpdateSystem* upd = nullptr;
