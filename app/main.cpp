@@ -8,12 +8,9 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
-#include "engine/render/Material.h"
-#include "engine/runtime/HeadlessRunner.h"
-#include "engine/scene/Scene.h"
+#include "bot/HeadlessGame.h"
 
 #ifdef SCOOP_WINDOWED
 #include "app/WindowedRun.h"
@@ -23,7 +20,10 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool bot = false;
+    bool log = false;
     int level = 0;
+    bool levelGiven = false;
     double seconds = 0.0;
     int64_t frames = 0;
     uint64_t seed = 1;
@@ -37,48 +37,34 @@ struct Options {
 int RunHeadless(const Options& opt) {
     using namespace scoop;
     Debug::SetEchoToStderr(false);
-    int errorLines = 0;
-    std::string firstError;
+    int logLines = 0;
     const int sink = Debug::AddSink([&](std::string_view line) {
-        ++errorLines;
-        if (firstError.empty()) firstError = std::string(line);
+        ++logLines;
+        if (opt.log) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
 
-    Random::InitState(opt.seed);
-    Engine engine({Paths::ContentPath()});
+    HeadlessGame::Options game;
+    game.contentDir = Paths::ContentPath();
+    if (opt.levelGiven) game.level = opt.level;
+    game.bot = opt.bot;
+    game.seed = opt.seed;
+    HeadlessGame run(game);
     std::string error;
-    if (!engine.LoadSceneList(error)) {
+    if (!run.Start(error)) {
+        Debug::RemoveSink(sink);
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
         return 1;
     }
-    std::string materialsError;
-    const auto materials = engine.ContentDir() / "materials.json";
-    if (std::filesystem::exists(materials) && !MaterialLibrary::Load(materials, materialsError)) {
-        std::fprintf(stderr, "scoop: %s\n", materialsError.c_str());
-        return 1;
-    }
-    if (!engine.LoadSceneNow(opt.level, error)) {
-        std::fprintf(stderr, "scoop: %s\n", error.c_str());
-        return 1;
-    }
-    HeadlessRunner runner(engine);
     int64_t frames = opt.frames;
     if (frames <= 0) {
         const double seconds = opt.seconds > 0.0 ? opt.seconds : 10.0;
-        frames = static_cast<int64_t>(std::llround(seconds / runner.FrameTime()));
+        frames = static_cast<int64_t>(std::llround(seconds * 60.0));
     }
-    runner.Run(frames);
+    run.Run(frames);
     Debug::RemoveSink(sink);
 
-    const auto& stats = runner.GetStats();
-    nlohmann::json summary = {
-        {"frames", stats.frames},
-        {"simulatedSeconds", std::round(stats.simulatedSeconds * 1000.0) / 1000.0},
-        {"scene", engine.ActiveScene() ? engine.ActiveScene()->BuildIndex() : -1},
-        {"meanFrameMs", std::round(stats.meanMs * 1000.0) / 1000.0},
-        {"worstFrameMs", std::round(stats.worstMs * 1000.0) / 1000.0},
-        {"logLines", errorLines},
-    };
+    nlohmann::json summary = run.Summary();
+    summary["logLines"] = logLines;
     std::printf("%s\n", summary.dump().c_str());
     return 0;
 }
@@ -89,7 +75,9 @@ int main(int argc, char** argv) {
     CLI::App app{"Scoop: drive the garbage truck, clear the town"};
     Options opt;
     app.add_flag("--headless", opt.headless, "Run without window or audio device and print a JSON summary");
-    app.add_option("--level", opt.level, "Scene index to open")->check(CLI::NonNegativeNumber);
+    auto* levelOpt = app.add_option("--level", opt.level, "Scene index to open")->check(CLI::NonNegativeNumber);
+    auto* botOpt = app.add_flag("--bot", opt.bot, "Let the player bot drive (headless)");
+    app.add_flag("--log", opt.log, "Echo the game's log lines to stderr (headless)");
     auto* secondsOpt = app.add_option("--seconds", opt.seconds, "Seconds to run, then exit")
                            ->check(CLI::PositiveNumber);
     auto* framesOpt =
@@ -107,6 +95,11 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return e.get_exit_code() == 0 ? code : 2;
+    }
+    opt.levelGiven = levelOpt->count() > 0;
+    if (botOpt->count() > 0 && !opt.headless) {
+        std::fprintf(stderr, "scoop: --bot needs --headless\nRun with --help for more information.\n");
+        return 2;
     }
     if (!opt.dataDir.empty()) scoop::Paths::SetPersistentDataPath(opt.dataDir);
     if (!opt.contentDir.empty()) scoop::Paths::SetContentPath(opt.contentDir);

@@ -146,6 +146,7 @@ bool SaveSystem::Save(const GameData& data) {
         return false;
     }
     failureReported = false;
+    ++writeCount;
     return true;
 }
 

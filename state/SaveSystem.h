@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,11 @@ public:
     // Makes the last save survive a power loss: syncs the file and its folder. Costly on phones,
     // so called at level end and when the app goes to the background, not on every save.
     static bool SyncToDisk();
+    // Successful saves since the process started (the headless summary reports it).
+    static int64_t WriteCount() { return writeCount; }
+
+private:
+    static inline int64_t writeCount = 0;
 };
 
 }  // namespace scoop

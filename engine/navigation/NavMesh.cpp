@@ -93,10 +93,10 @@ bool NavMesh::IsOnMesh(glm::vec3 pos, float tolerance) const {
     return glm::length(across) <= tolerance;
 }
 
-std::optional<float> NavMesh::PathLength(glm::vec3 from, glm::vec3 to) const {
+std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 from, glm::vec3 to) const {
     Location start = Locate(from, searchExtents);
     Location end = Locate(to, searchExtents);
-    if (start.ref == 0 || end.ref == 0) return std::nullopt;
+    if (start.ref == 0 || end.ref == 0) return {};
 
     // No shortest path visits a polygon twice.
     std::vector<dtPolyRef> path(static_cast<size_t>(polygonCount));
@@ -104,22 +104,28 @@ std::optional<float> NavMesh::PathLength(glm::vec3 from, glm::vec3 to) const {
     dtStatus status = query->findPath(start.ref, end.ref, &start.meshPos.x, &end.meshPos.x, filter.get(),
                                       path.data(), &pathCount, polygonCount);
     // A partial path ends at the polygon nearest the goal instead of the goal's own.
-    if (dtStatusFailed(status) || pathCount == 0 || path[static_cast<size_t>(pathCount - 1)] != end.ref) {
-        return std::nullopt;
-    }
+    if (dtStatusFailed(status) || pathCount == 0 || path[static_cast<size_t>(pathCount - 1)] != end.ref) return {};
 
     int maxCorners = pathCount * 2 + 2;
     std::vector<float> corners(static_cast<size_t>(maxCorners) * 3);
     int cornerCount = 0;
     status = query->findStraightPath(&start.meshPos.x, &end.meshPos.x, path.data(), pathCount, corners.data(),
                                      nullptr, nullptr, &cornerCount, maxCorners);
-    if (dtStatusFailed(status) || cornerCount == 0) return std::nullopt;
-    float length = 0.0f;
-    for (int i = 1; i < cornerCount; ++i) {
-        const float* a = &corners[static_cast<size_t>(i - 1) * 3];
-        const float* b = &corners[static_cast<size_t>(i) * 3];
-        length += glm::distance(glm::vec3(a[0], a[1], a[2]), glm::vec3(b[0], b[1], b[2]));
+    if (dtStatusFailed(status) || cornerCount == 0) return {};
+    std::vector<glm::vec3> out;
+    out.reserve(static_cast<size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) {
+        const float* c = &corners[static_cast<size_t>(i) * 3];
+        out.push_back(ToGround(glm::vec3(c[0], c[1], c[2])));
     }
+    return out;
+}
+
+std::optional<float> NavMesh::PathLength(glm::vec3 from, glm::vec3 to) const {
+    const std::vector<glm::vec3> corners = FindPath(from, to);
+    if (corners.empty()) return std::nullopt;
+    float length = 0.0f;
+    for (size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
     return length;
 }
 

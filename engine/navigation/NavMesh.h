@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -38,6 +39,9 @@ public:
     // polygons; empty when they are not connected or either point is far from the mesh.
     std::optional<float> PathLength(glm::vec3 from, glm::vec3 to) const;
     bool Connected(glm::vec3 from, glm::vec3 to) const { return PathLength(from, to).has_value(); }
+    // The corners of that shortest path, from the start to the goal, at ground height; empty
+    // when there is no complete path.
+    std::vector<glm::vec3> FindPath(glm::vec3 from, glm::vec3 to) const;
 
 private:
     friend class NavWorld;

@@ -11,6 +11,8 @@
 #include "content/LevelGenTool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
+#include "feedback/RecordingBridge.h"
+#include "feedback/VibrationManager.h"
 #include "state/GameData.h"
 #include "state/SaveSystem.h"
 #include "engine/core/Debug.h"
@@ -314,6 +316,7 @@ void ContentValidator::CheckRunsCleanly(int index, int frames) {
         data.level = index;
         data.localLevel = index;
         SaveSystem::Save(data);
+        VibrationManager::SetBridge(std::make_unique<RecordingBridge>());
         LogCapture log;
         Engine engine({content});
         std::string error;
@@ -326,6 +329,7 @@ void ContentValidator::CheckRunsCleanly(int index, int frames) {
             }
         }
         for (const auto& line : log.Lines()) Fail(index, "", "logged while running: " + line);
+        VibrationManager::SetBridge(nullptr);
     }
     Paths::SetPersistentDataPath(previousData);
     std::filesystem::remove_all(dataDir);

@@ -1,0 +1,120 @@
+#include "bot/HeadlessGame.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "bot/PlayerBot.h"
+#include "engine/EngineComponents.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/render/Material.h"
+#include "engine/runtime/HeadlessRunner.h"
+#include "engine/scene/Scene.h"
+#include "feedback/RecordingBridge.h"
+#include "feedback/VibrationManager.h"
+#include "sdk/HeadlessSdkHost.h"
+#include "sdk/OfflineSdk.h"
+#include "state/GameComponents.h"
+#include "state/GameController.h"
+#include "state/SaveSystem.h"
+
+namespace scoop {
+namespace {
+
+double Rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(Options o) : options(std::move(o)) {}
+
+HeadlessGame::~HeadlessGame() {
+    runner.reset();
+    bot.reset();
+    engine.reset();
+    if (replaced) {
+        PublisherSdk::SetInstance(std::move(previousSdk));
+        Audio::SetBackend(std::move(previousAudio));
+        VibrationManager::SetBridge(nullptr);
+    }
+}
+
+bool HeadlessGame::Start(std::string& error) {
+    RegisterEngineComponents();
+    RegisterGameComponents();
+    Random::InitState(options.seed);
+    // The SDK keeps its files in the data directory, which is fixed by now.
+    previousSdk = PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::make_unique<HeadlessSdkHost>()));
+    previousAudio = Audio::SetBackend(std::make_unique<NullAudioBackend>());
+    // A stand-in vibrator that takes the calls, as a phone's would.
+    VibrationManager::SetBridge(std::make_unique<RecordingBridge>());
+    replaced = true;
+    savesAtStart = SaveSystem::WriteCount();
+
+    engine = std::make_unique<Engine>(Engine::Options{options.contentDir});
+    if (!engine->LoadSceneList(error)) return false;
+    const auto materials = engine->ContentDir() / "materials.json";
+    if (std::filesystem::exists(materials) && !MaterialLibrary::Load(materials, error)) return false;
+
+    GameData data = SaveSystem::Load();
+    int scene = data.localLevel;
+    if (options.level) {
+        if (*options.level < 0 || *options.level >= engine->SceneCount()) {
+            error = "--level " + std::to_string(*options.level) + ": the game has scenes 0 to " +
+                    std::to_string(engine->SceneCount() - 1);
+            return false;
+        }
+        // What choosing the level on the world map leaves in the save; nothing else changes.
+        data.level = *options.level;
+        data.localLevel = *options.level;
+        SaveSystem::Save(data);
+        scene = *options.level;
+    }
+    // The controller's own rule for a stored scene past the list; it redirects there anyway.
+    if (scene < 0 || scene >= engine->SceneCount()) scene = engine->SceneCount() > 1 ? 1 : 0;
+    if (!engine->LoadSceneNow(scene, error)) return false;
+
+    runner = std::make_unique<HeadlessRunner>(*engine);
+    if (options.bot) bot = std::make_unique<PlayerBot>(*engine);
+    runner->beforeFrame = [this] {
+        PublisherSdk::Instance().Tick(SimulatedSeconds());
+        if (bot) bot->BeforeFrame();
+    };
+    return true;
+}
+
+bool HeadlessGame::Run(int64_t frames, const std::function<bool()>& stop) {
+    bool stopped = false;
+    runner->Run(frames, [&] {
+        if (bot) bot->AfterFrame();
+        stopped = stop && stop();
+        return stopped;
+    });
+    return stopped;
+}
+
+double HeadlessGame::SimulatedSeconds() const { return runner ? runner->GetStats().simulatedSeconds : 0.0; }
+
+nlohmann::json HeadlessGame::Summary() const {
+    const GameController* gc = GameController::instance.Get();
+    const Scene* scene = engine ? engine->ActiveScene() : nullptr;
+    const HeadlessRunner::Stats stats = runner ? runner->GetStats() : HeadlessRunner::Stats{};
+    const PlayerBot::Stats played = bot ? bot->GetStats() : PlayerBot::Stats{};
+    return nlohmann::json{
+        {"simulatedSeconds", Rounded(stats.simulatedSeconds)},
+        {"frames", stats.frames},
+        {"scene", scene ? scene->BuildIndex() : -1},
+        {"money", gc ? gc->money : 0},
+        {"stars", gc ? gc->countofStars : 0},
+        {"progress", gc ? Rounded(static_cast<double>(gc->currentProgress)) : 0.0},
+        {"piecesCollected", played.piecesCollected},
+        {"notesCredited", played.notesCredited},
+        {"upgradesBought", played.upgradesBought},
+        {"savesWritten", SaveSystem::WriteCount() - savesAtStart},
+        {"meanFrameMs", Rounded(stats.meanMs)},
+        {"worstFrameMs", Rounded(stats.worstMs)},
+    };
+}
+
+}  // namespace scoop

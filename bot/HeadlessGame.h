@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+namespace scoop {
+
+class AudioBackend;
+class Engine;
+class HeadlessRunner;
+class PlayerBot;
+class PublisherSdk;
+
+// The real game loop without window or audio device: the engine and game components, the
+// offline publisher SDK with its headless host, the silent audio backend, a fixed frame time,
+// and optionally the player bot on the controls. Used by `scoop --headless` and by the
+// end-to-end tests. The persistent data directory must be set before Start.
+class HeadlessGame {
+public:
+    struct Options {
+        std::filesystem::path contentDir;
+        // Opens this scene the way the world map does: the save's level and scene index
+        // become it before the scene loads. Without it the saved scene opens.
+        std::optional<int> level;
+        bool bot = false;
+        uint64_t seed = 1;
+    };
+
+    explicit HeadlessGame(Options options);
+    // Puts back the SDK and audio backend it replaced.
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    bool Start(std::string& error);
+    // Runs `frames` frames, or until `stop` holds after a frame; true when `stop` ended it.
+    bool Run(int64_t frames, const std::function<bool()>& stop = {});
+
+    // One line of JSON: simulatedSeconds, frames, scene, money, stars, progress,
+    // piecesCollected, notesCredited, upgradesBought, savesWritten, meanFrameMs, worstFrameMs.
+    nlohmann::json Summary() const;
+
+    Engine& GetEngine() { return *engine; }
+    PlayerBot* Bot() { return bot.get(); }
+    double SimulatedSeconds() const;
+
+private:
+    Options options;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<HeadlessRunner> runner;
+    std::unique_ptr<PlayerBot> bot;
+    std::unique_ptr<PublisherSdk> previousSdk;
+    std::unique_ptr<AudioBackend> previousAudio;
+    bool replaced = false;
+    int64_t savesAtStart = 0;
+};
+
+}  // namespace scoop

@@ -1,0 +1,354 @@
+#include "bot/PlayerBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "collection/SimpleTrashController.h"
+#include "collection/TrashHolder.h"
+#include "driving/PlayerController.h"
+#include "driving/TouchPad.h"
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavWorld.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiElements.h"
+#include "recycling/GetSpotController.h"
+#include "recycling/MoneySpotController.h"
+#include "state/GameController.h"
+#include "upgrades/SpecialMoneyController.h"
+#include "upgrades/UiController.h"
+#include "upgrades/UpdateSpotContainer.h"
+#include "upgrades/UpdateSystem.h"
+
+namespace scoop {
+namespace {
+
+// Tuning of the bot's driving, in frames of the headless runner (60 a second) and metres.
+constexpr int kRepathFrames = 20;
+constexpr int kRetargetFrames = 30;
+constexpr float kCornerReached = 1.2f;
+constexpr int kStuckFrames = 90;       // barely moved for this long while driving: stuck
+constexpr float kStuckDistance = 0.4f;
+constexpr int kUnstickFrames = 30;
+constexpr int kNoProgressFrames = 300;  // a piece not come closer for 5 s is left for later
+constexpr int kSkipFrames = 1200;
+constexpr int kTapGapFrames = 12;      // the panel redraws between taps
+constexpr int kRefusalsPerKind = 3;
+constexpr int kStalledAtRecyclerFrames = 180;
+
+float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+int CountChildren(const Node* n) { return n ? n->ChildCount() : 0; }
+
+}  // namespace
+
+// What the bot sees of the level in this frame.
+struct PlayerBot::View {
+    Scene* scene = nullptr;
+    GameController* gc = nullptr;
+    UpdateSystem* upd = nullptr;
+    Node* truck = nullptr;
+    UiRect* pad = nullptr;
+    Node* slots = nullptr;  // the active container's slot parent
+    int freeSlots = 0;
+    int carried = 0;
+    std::vector<Node*> lying;  // trash not yet taken
+    Node* recycler = nullptr;  // the volume tagged "Recycle"
+    Node* moneySpot = nullptr;
+    Node* intake = nullptr;
+    UpdateSpotContainer* upgradeArea = nullptr;
+    int stackedNotes = 0;
+    bool converting = false;  // pieces or item containers still at the recycler's intake
+};
+
+PlayerBot::PlayerBot(Engine& e) : engine(e), finger(e) {}
+
+bool PlayerBot::Look(View& v) const {
+    v.scene = engine.ActiveScene();
+    v.gc = GameController::instance.Get();
+    if (!v.scene || !v.gc) return false;
+    v.upd = v.gc->updSystem.Get();
+    v.truck = v.gc->Player.Get();
+    if (!v.upd || !v.truck) return false;
+    if (auto* pc = v.truck->GetComponent<PlayerController>(); pc && pc->_touchPad) {
+        v.pad = pc->_touchPad->GetComponent<UiRect>();
+    }
+    if (!v.pad) return false;
+    if (Node* model = v.upd->ActiveContainerModel()) {
+        if (auto* holder = model->GetComponent<TrashHolder>()) v.slots = holder->_parent.Get();
+    }
+    if (v.slots) {
+        for (const auto& s : v.slots->Children()) (s->ChildCount() == 0 ? v.freeSlots : v.carried) += 1;
+    }
+    if (Node* trash = v.gc->garbageParent.Get()) {
+        for (const auto& c : trash->Children()) {
+            const auto* t = c->GetComponent<SimpleTrashController>();
+            if (t && !t->collected) v.lying.push_back(c.get());
+        }
+    }
+    v.recycler = v.scene->FindWithTag("Recycle");
+    if (auto* spot = v.scene->FindComponent<MoneySpotController>()) {
+        v.moneySpot = spot->GetNode();
+        v.stackedNotes = v.moneySpot->ChildCount();
+    }
+    if (auto* intake = v.scene->FindComponent<GetSpotController>()) {
+        v.intake = intake->GetNode();
+        v.converting = CountChildren(v.intake) > 0;
+    }
+    v.upgradeArea = v.scene->FindComponent<UpdateSpotContainer>();
+    return true;
+}
+
+void PlayerBot::StartScene(const View& v) {
+    controller = Ref<GameController>(v.gc);
+    collectedBefore = stats.piecesCollected;
+    initialTrash = CountChildren(v.gc->garbageParent.Get());
+    levelSum = -1;
+    levelTruck = -1;
+    flyingNotes.clear();
+    finger.Reset();
+    goal = Goal::None;
+    trashTarget = {};
+    path.clear();
+    pathFrame = -1000;
+    skipped.clear();
+    unstickUntil = -1;
+    stuckFrom = v.truck->Position();
+    stuckFrame = frame;
+    tappedKind = -1;
+    std::fill(std::begin(refusals), std::end(refusals), 0);
+}
+
+int PlayerBot::CheapestAffordable(const View& v) const {
+    const int64_t prices[3] = {UpdateSystem::SpeedPrice(v.upd->speedLevel),
+                               UpdateSystem::CapacityPrice(v.upd->capacityLevel),
+                               UpdateSystem::IncomePrice(v.upd->incomeLevel)};
+    int best = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (refusals[k] >= kRefusalsPerKind || prices[k] <= 0 || prices[k] > v.gc->money) continue;
+        if (best < 0 || prices[k] < prices[best]) best = k;
+    }
+    return best;
+}
+
+PlayerBot::Goal PlayerBot::Choose(const View& v) {
+    const bool full = v.slots && v.freeSlots < 2;
+    // Finish what was begun: an unloading, a payout, a round of shopping.
+    if (goal == Goal::Recycler && v.carried > 0) return goal;
+    if (goal == Goal::Money && (v.stackedNotes > 0 || v.converting)) return goal;
+    if (goal == Goal::Upgrade && CheapestAffordable(v) >= 0) return goal;
+    if (v.stackedNotes > 0 || (goal == Goal::Recycler && v.converting)) return Goal::Money;
+    if (v.carried > 0 && (full || v.lying.empty())) return Goal::Recycler;
+    if (v.upgradeArea && CheapestAffordable(v) >= 0) return Goal::Upgrade;
+    if (!v.lying.empty()) return Goal::Trash;
+    if (v.carried > 0) return Goal::Recycler;
+    return Goal::None;
+}
+
+Node* PlayerBot::NearestTrash(const View& v) {
+    const NavMesh& mesh = v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh();
+    const Vec3 from = v.truck->Position();
+    if (frame >= skipUntil) skipped.clear();
+    Node* best = nullptr;
+    float bestLength = std::numeric_limits<float>::max();
+    for (Node* piece : v.lying) {
+        const bool skip = std::any_of(skipped.begin(), skipped.end(), [&](const Ref<Node>& s) { return s.Get() == piece; });
+        if (skip) continue;
+        // A straight line is never longer than the path: no need to ask for far ones.
+        if (FlatDistance(from, piece->Position()) >= bestLength) continue;
+        const auto length = mesh.PathLength(from, piece->Position());
+        if (length && *length < bestLength) {
+            bestLength = *length;
+            best = piece;
+        }
+    }
+    if (!best && !skipped.empty()) {
+        skipped.clear();
+        return NearestTrash(v);
+    }
+    return best;
+}
+
+void PlayerBot::DriveTo(const View& v, Vec3 target, float arriveRadius, bool stopThere) {
+    const Vec3 at = v.truck->Position();
+    if (stopThere && FlatDistance(at, target) <= arriveRadius) {
+        finger.Release();
+        stuckFrom = at;
+        stuckFrame = frame;
+        return;
+    }
+    if (frame - pathFrame >= kRepathFrames || FlatDistance(target, pathGoal) > 0.5f || path.empty()) {
+        const NavMesh& mesh = v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh();
+        path = mesh.FindPath(at, target);
+        pathGoal = target;
+        pathFrame = frame;
+    }
+    Vec3 aim = target;
+    for (size_t i = 1; i < path.size(); ++i) {
+        if (FlatDistance(at, path[i]) > kCornerReached || i + 1 == path.size()) {
+            aim = path[i];
+            break;
+        }
+    }
+    Vec2 dir(aim.x - at.x, aim.z - at.z);
+    const float len = glm::length(dir);
+    dir = len > 1e-4f ? dir / len : Vec2(0.0f, 1.0f);
+
+    // Pressed against a wall: turn aside for a moment.
+    if (FlatDistance(at, stuckFrom) > kStuckDistance) {
+        stuckFrom = at;
+        stuckFrame = frame;
+    } else if (finger.Pressed() && frame - stuckFrame > kStuckFrames) {
+        unstickUntil = frame + kUnstickFrames;
+        stuckFrame = frame;
+    }
+    if (frame < unstickUntil) dir = Vec2(-dir.y, dir.x);
+
+    // Screen right is world +x and screen up is world +z: the camera never turns.
+    finger.Drive(v.pad->ScreenCenter(), dir);
+}
+
+void PlayerBot::Buy(const View& v) {
+    UiController* ui = v.gc->_UIController.Get();
+    Node* panel = v.upgradeArea->updatePanel.Get();
+    if (!ui || !panel || !panel->ActiveInHierarchy() || frame < nextTapFrame) return;
+    const int sum = v.upd->speedLevel + v.upd->capacityLevel + v.upd->incomeLevel;
+    if (tappedKind >= 0) {
+        // The last tap bought nothing (the level bar still playing, say): count it against the kind.
+        if (sum == tapLevelSum) ++refusals[tappedKind];
+        tappedKind = -1;
+    }
+    const int kind = CheapestAffordable(v);
+    if (kind < 0) return;
+    const UiText* cost = kind == 0 ? ui->speedCost.Get() : kind == 1 ? ui->capacityCost.Get() : ui->incomeCost.Get();
+    // The cost label sits on the paid button.
+    Node* button = cost ? cost->GetNode()->Parent() : nullptr;
+    const UiRect* rect = button ? button->GetComponent<UiRect>() : nullptr;
+    if (!rect || !button->ActiveInHierarchy()) {
+        ++refusals[kind];
+        return;
+    }
+    finger.Tap(rect->ScreenCenter());
+    tappedKind = kind;
+    tapLevelSum = sum;
+    nextTapFrame = frame + kTapGapFrames;
+}
+
+void PlayerBot::Act(const View& v) {
+    switch (goal) {
+        case Goal::None:
+            finger.Release();
+            break;
+        case Goal::Trash: {
+            Node* target = trashTarget.Get();
+            const bool lying = target && std::find(v.lying.begin(), v.lying.end(), target) != v.lying.end();
+            if (!lying || frame % kRetargetFrames == 0) {
+                Node* next = NearestTrash(v);
+                if (next != target) {
+                    trashTarget = Ref<Node>(next);
+                    bestDistance = std::numeric_limits<float>::max();
+                    bestFrame = frame;
+                }
+                target = next;
+            }
+            if (!target) {
+                finger.Release();
+                break;
+            }
+            const float d = FlatDistance(v.truck->Position(), target->Position());
+            if (d < bestDistance - 0.5f) {
+                bestDistance = d;
+                bestFrame = frame;
+            } else if (frame - bestFrame > kNoProgressFrames) {
+                // Circling a piece it cannot get at: try the others first.
+                skipped.emplace_back(target);
+                skipUntil = frame + kSkipFrames;
+                trashTarget = {};
+                break;
+            }
+            DriveTo(v, target->Position(), 0.0f, false);
+            break;
+        }
+        case Goal::Recycler: {
+            if (!v.recycler) break;
+            // Stopped in the volume and nothing leaves the container: drive out and in again.
+            if (v.carried < carriedAtGoal) {
+                carriedAtGoal = v.carried;
+                goalFrame = frame;
+            }
+            if (frame - goalFrame > kStalledAtRecyclerFrames && v.moneySpot) {
+                DriveTo(v, v.moneySpot->Position(), 1.0f, false);
+                if (FlatDistance(v.truck->Position(), v.recycler->Position()) > 6.0f) goalFrame = frame;
+                break;
+            }
+            DriveTo(v, v.recycler->Position(), 1.0f, true);
+            break;
+        }
+        case Goal::Money:
+            if (v.moneySpot) DriveTo(v, v.moneySpot->Position(), 2.5f, true);
+            break;
+        case Goal::Upgrade: {
+            Node* area = v.upgradeArea->GetNode();
+            DriveTo(v, area->Position(), 1.2f, true);
+            if (!finger.Pressed()) Buy(v);
+            break;
+        }
+    }
+}
+
+void PlayerBot::BeforeFrame() {
+    ++frame;
+    View v;
+    if (!Look(v)) {
+        finger.Reset();
+        return;
+    }
+    if (controller.Get() != v.gc) StartScene(v);
+    const Goal next = Choose(v);
+    if (next != goal) {
+        if (goal == Goal::Upgrade) std::fill(std::begin(refusals), std::end(refusals), 0);
+        goal = next;
+        goalFrame = frame;
+        carriedAtGoal = v.carried;
+        tappedKind = -1;
+        path.clear();
+    }
+    Act(v);
+}
+
+void PlayerBot::AfterFrame() {
+    GameController* gc = GameController::instance.Get();
+    if (!gc || controller.Get() != gc) {
+        // The level was left: notes still in flight are gone without pay.
+        flyingNotes.clear();
+        return;
+    }
+    if (Node* trash = gc->garbageParent.Get()) {
+        stats.piecesCollected = collectedBefore + std::max(0, initialTrash - trash->ChildCount());
+    }
+    for (auto it = flyingNotes.begin(); it != flyingNotes.end();) {
+        if (!it->Get()) {
+            ++stats.notesCredited;
+            it = flyingNotes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (Scene* scene = engine.ActiveScene()) {
+        for (SpecialMoneyController* note : scene->FindComponents<SpecialMoneyController>()) {
+            const bool known = std::any_of(flyingNotes.begin(), flyingNotes.end(),
+                                           [&](const Ref<SpecialMoneyController>& n) { return n.Get() == note; });
+            if (!known) flyingNotes.emplace_back(note);
+        }
+    }
+    if (const UpdateSystem* upd = gc->updSystem.Get()) {
+        const int sum = upd->speedLevel + upd->capacityLevel + upd->incomeLevel;
+        if (levelTruck == gc->CurrentTruckID && levelSum >= 0 && sum > levelSum) stats.upgradesBought += sum - levelSum;
+        levelSum = sum;
+        levelTruck = gc->CurrentTruckID;
+    }
+}
+
+}  // namespace scoop

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bot/BotFinger.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+
+namespace scoop {
+
+class Engine;
+class GameController;
+class Node;
+class Scene;
+class SpecialMoneyController;
+
+// A scripted player. Before each frame it looks at the level the way a player looks at the
+// screen and moves its finger: it holds the drag pad and slides towards the next corner of the
+// navigation path to its goal, and taps the upgrade panel's buttons. It never calls game code.
+//
+// Goals, like a sensible player: the nearest lying trash along the navigation mesh; the
+// recycler once the container is full (or nothing is left to collect); the money spot while
+// notes are stacked or on their way; the upgrade area, buying the cheapest affordable upgrade,
+// whenever the money allows one.
+class PlayerBot {
+public:
+    enum class Goal { None, Trash, Recycler, Money, Upgrade };
+    struct Stats {
+        int64_t piecesCollected = 0;  // pieces that left a level's trash parent
+        int64_t notesCredited = 0;    // money notes that reached the money icon
+        int64_t upgradesBought = 0;   // upgrade levels gained
+    };
+
+    explicit PlayerBot(Engine& engine);
+
+    // Decides and queues this frame's pointer input.
+    void BeforeFrame();
+    // Counts what the frame did.
+    void AfterFrame();
+
+    Goal CurrentGoal() const { return goal; }
+    const Stats& GetStats() const { return stats; }
+
+private:
+    struct View;
+    bool Look(View& v) const;
+    void StartScene(const View& v);
+    Goal Choose(const View& v);
+    void Act(const View& v);
+    void DriveTo(const View& v, Vec3 target, float arriveRadius, bool stopThere);
+    void Buy(const View& v);
+    Node* NearestTrash(const View& v);
+    // The cheapest upgrade the money pays for, as 0 speed, 1 capacity, 2 income; -1 for none.
+    int CheapestAffordable(const View& v) const;
+
+    Engine& engine;
+    BotFinger finger;
+    Stats stats;
+    Goal goal = Goal::None;
+
+    // The level being played; its start resets everything below.
+    Ref<GameController> controller;
+    int64_t frame = 0;
+    int initialTrash = 0;
+    int64_t collectedBefore = 0;  // pieces of earlier levels
+    int levelSum = -1;            // the upgrade levels last seen, to count purchases
+    int levelTruck = -1;
+    std::vector<Ref<SpecialMoneyController>> flyingNotes;
+
+    // Steering.
+    Ref<Node> trashTarget;
+    std::vector<Vec3> path;
+    Vec3 pathGoal{0.0f};
+    int64_t pathFrame = -1000;
+    float bestDistance = 0.0f;
+    int64_t bestFrame = 0;
+    std::vector<Ref<Node>> skipped;  // pieces the truck could not get at, left for later
+    int64_t skipUntil = 0;
+    Vec3 stuckFrom{0.0f};
+    int64_t stuckFrame = 0;
+    int64_t unstickUntil = -1;
+
+    // Buying.
+    int64_t nextTapFrame = 0;
+    int tappedKind = -1;
+    int tapLevelSum = 0;
+    int refusals[3] = {0, 0, 0};
+    int64_t goalFrame = 0;
+    int carriedAtGoal = 0;
+};
+
+}  // namespace scoop
