@@ -9,6 +9,7 @@
 #include "bot/PlayerBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "state/GameController.h"
 #include "state/SaveSystem.h"
@@ -52,6 +53,20 @@ protected:
         EXPECT_TRUE(game->Start(error)) << error;
         return game;
     }
+    // Where the bot stands, for a failure message.
+    static std::string Where(HeadlessGame& game) {
+        static const char* goals[] = {"none", "trash", "recycler", "money", "upgrade"};
+        const GameController* gc = GameController::instance.Get();
+        Scene* scene = game.GetEngine().ActiveScene();
+        if (!gc || !gc->Player || !scene) return "no level";
+        const Vec3 p = gc->Player->Position();
+        std::string out = std::string("goal ") + goals[static_cast<int>(game.Bot()->CurrentGoal())] + ", truck at (" +
+                          std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
+        if (const Node* r = scene->FindWithTag("Recycle")) {
+            out += ", recycler at (" + std::to_string(r->Position().x) + ", " + std::to_string(r->Position().z) + ")";
+        }
+        return out;
+    }
     static std::string SaveBytes() {
         std::ifstream in(SaveSystem::GetPath(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -79,7 +94,7 @@ TEST_F(BotPlays, TheFirstLevelIsPlayedToTheSecondStarAndTheSecondStartsFromItsSa
             return gc && s.piecesCollected > 0 && s.notesCredited > 0 && s.upgradesBought >= 1 && gc->maxReachedLvl >= 1;
         });
         const nlohmann::json summary = game->Summary();
-        ASSERT_TRUE(done) << "not within 10 simulated minutes: " << summary.dump();
+        ASSERT_TRUE(done) << "not within 10 simulated minutes: " << summary.dump() << "; " << Where(*game);
         const GameController& gc = *GameController::instance.Get();
         EXPECT_EQ(game->GetEngine().ActiveScene()->BuildIndex(), 0);
         EXPECT_GE(gc.countofStars, 2);

@@ -62,6 +62,7 @@ protected:
             validator.CheckRootLayout(0, *loaded);
             validator.CheckNavigation(0, *loaded);
             validator.CheckFootprintsCutOut(0, *loaded);
+            validator.CheckGameObjects(0, *loaded);
         }
         return validator.Report();
     }
@@ -75,6 +76,119 @@ protected:
     fs::path dir;
     Json scene;
 };
+
+// The game objects' rules, each spoiled once: a scene override or a content file changed.
+class SpoiledGameObjects : public SpoiledLevel {
+public:
+    // Adds an override to the root instance of a template.
+    void Override(const std::string& root, const std::string& path, const Json& change) {
+        Json& overrides = Root(root)["overrides"];
+        Json& entry = overrides[path];
+        entry.merge_patch(change);
+    }
+    // Edits a content file of the copy.
+    void EditFile(const std::string& file, const std::function<void(Json&)>& edit) {
+        Json doc;
+        {
+            std::ifstream in(dir / file);
+            doc = Json::parse(in);
+        }
+        edit(doc);
+        std::ofstream(dir / file) << doc.dump();
+    }
+    static Json Fields(const std::string& type, const Json& fields) { return {{"components", {{type, fields}}}}; }
+};
+
+TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
+    struct Case {
+        const char* what;
+        std::function<void(SpoiledGameObjects&)> spoil;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an unset reference",
+         [](SpoiledGameObjects& t) { t.Override("Truck", ".", Fields("PlayerController", {{"_touchPad", nullptr}})); },
+         "level_01.json: Truck: PlayerController._touchPad is not set"},
+        {"a sound node renamed",
+         [](SpoiledGameObjects& t) {
+             t.Root("GameController")["children"][0]["overrides"] = {{"GetTrash", {{"name", "Clang"}}}};
+         },
+         "level_01.json: GetTrash: no node of this name"},
+        {"a wheel set short",
+         [](SpoiledGameObjects& t) {
+             t.Root("UpdateSystem")["components"][0]["fields"]["TruckIdWheels"][0]["wheelsArray"].erase(0);
+         },
+         "level_01.json: UpdateSystem: truck 0: fewer than 5 wheel sets"},
+        {"a container with too few cells",
+         [](SpoiledGameObjects& t) {
+             t.Override("Truck", "Model/Truck0/Containers/Container3", Fields("TrashHolder", {{"pos", {{0, 0, 0}}}}));
+         },
+         "Truck/Model/Truck0/Containers/Container3: its TrashHolder has 1 cells, not 12"},
+        {"the paid button calling another upgrade",
+         [](SpoiledGameObjects& t) {
+             t.Override("HUD", "UpgradePanel/SpeedRow/Buttons/Buy",
+                        Fields("UiButton", {{"onClick", {{{"target", {{"ref", "UpdateSystem"}, {"component", "UpdateSystem"}}},
+                                                          {"action", "UpdateIncome"}}}}}));
+         },
+         "HUD/UpgradePanel/SpeedRow/Buttons/Buy: child 0 is not a button calling UpdateSystem.UpdateSpeed"},
+        {"a button calling an action that does not exist",
+         [](SpoiledGameObjects& t) {
+             t.Override("HUD", "NextLevel",
+                        Fields("UiButton", {{"onClick", {{{"target", {{"ref", "GameController"}, {"component", "GameController"}}},
+                                                          {"action", "NextLvl"}}}}}));
+         },
+         "HUD/NextLevel: UiButton action 'NextLvl': GameController has no such action"},
+        {"an opaque drag pad",
+         [](SpoiledGameObjects& t) { t.Override("HUD", "DragPad", Fields("UiImage", {{"color", {1, 1, 1, 1}}})); },
+         "HUD/DragPad: the drag pad is not nearly transparent"},
+        {"a piece without its tag",
+         [](SpoiledGameObjects& t) { t.Root("Trash")["children"][2]["tag"] = "Untagged"; },
+         "Trash/Trash003: a piece must be tagged Garbage"},
+        {"the shovel's state renamed",
+         [](SpoiledGameObjects& t) {
+             t.EditFile("animators/Shovel.json", [](Json& doc) { doc["states"][1]["name"] = "Swing"; });
+         },
+         "Cabins/Cabin0/Shovel: animator controller 'Shovel' has no state \"Work\""},
+        {"the recycling events in the wrong order",
+         [](SpoiledGameObjects& t) {
+             t.EditFile("animators/ItemContainer.json", [](Json& doc) {
+                 auto& events = doc["clips"][0]["events"];
+                 std::swap(events[0]["action"], events[1]["action"]);
+             });
+         },
+         "\"ItemRecycle\" must call Convert and then MoveToStack as its last event"},
+        {"the full indicator without its bool",
+         [](SpoiledGameObjects& t) {
+             t.EditFile("animators/FullIndicator.json", [](Json& doc) {
+                 doc["parameters"][0]["name"] = "IsFull";
+                 for (auto& tr : doc["transitions"]) tr["conditions"][0]["param"] = "IsFull";
+             });
+         },
+         "HUD/FullIndicator: its animator has no bool \"Full\""},
+        {"the money spot holding a decoration",
+         [](SpoiledGameObjects& t) {
+             t.EditFile("templates/MoneySpot.json", [](Json& doc) {
+                 for (auto& c : doc["children"]) {
+                     if (c["name"] == "Stack") c["children"] = {{{"name", "Sign"}}};
+                 }
+             });
+         },
+         "level_01.json: MoneySpot/Stack: the money spot holds other nodes"},
+    };
+    const Json original = scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene = original;
+        // Content files are restored from the real content for every case.
+        for (const char* part : {"animators", "templates"}) {
+            fs::remove_all(dir / part);
+            fs::copy(kContent / part, dir / part, fs::copy_options::recursive);
+        }
+        c.spoil(*this);
+        const std::string report = Validate();
+        EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+    }
+}
 
 TEST_F(SpoiledLevel, TheUnspoiledSceneHasNoIssues) { EXPECT_EQ(Validate(), ""); }
 

@@ -108,6 +108,24 @@ TEST_F(TownMeshTest, ConnectivityAcrossTheTownButNotToTheIsland) {
     EXPECT_NEAR(*straight, 40.0f, 0.05f);
 }
 
+TEST_F(TownMeshTest, PathCornersLeadAroundTheBuildingAtGroundHeight) {
+    const glm::vec3 south(0.0f, 0.0f, -20.0f);
+    const glm::vec3 north(0.0f, 0.0f, 20.0f);
+    const std::vector<glm::vec3> corners = mesh.FindPath(south, north);
+    ASSERT_GE(corners.size(), 3u) << "a straight line would cross the building";
+    EXPECT_NEAR(glm::distance(corners.front(), south), 0.0f, 0.05f);
+    EXPECT_NEAR(glm::distance(corners.back(), north), 0.0f, 0.05f);
+    float length = 0.0f;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_NEAR(corners[i].y, 0.0f, 0.05f) << "corner " << i;
+        // Every corner keeps off the building's footprint.
+        EXPECT_TRUE(std::abs(corners[i].x) > kHalfBuilding || std::abs(corners[i].z) > kHalfBuilding) << "corner " << i;
+        if (i > 0) length += glm::distance(corners[i - 1], corners[i]);
+    }
+    EXPECT_NEAR(length, *mesh.PathLength(south, north), 1e-3f);
+    EXPECT_TRUE(mesh.FindPath(south, kIslandCentre).empty());
+}
+
 TEST(NavMeshBuildTest, GroundPiecesAndTrianglesOfEitherWindingAreWalkable) {
     NavBuildInput input;
     // A raised slab turned 30 degrees, and two triangles wound opposite ways.
