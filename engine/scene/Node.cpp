@@ -26,23 +26,37 @@ void Node::SetActive(bool active) {
 bool Node::ParentActive() const { return parent ? parent->activeInHierarchy : true; }
 
 void Node::RefreshActivity(bool parentActive) {
+    // Flags for the whole subtree first, hooks after, so that every hook sees the subtree as it
+    // now is: a parent's Awake finds its children active and can reach their components.
+    if (UpdateActivityFlags(parentActive)) RunActivityHooks();
+}
+
+bool Node::UpdateActivityFlags(bool parentActive) {
     const bool now = parentActive && activeSelf && scene != nullptr;
-    if (now == activeInHierarchy) return;
+    if (now == activeInHierarchy) return false;
     activeInHierarchy = now;
+    activityChanged = true;
+    for (auto& ch : children) ch->UpdateActivityFlags(now);
+    return true;
+}
+
+void Node::RunActivityHooks() {
+    // A hook may change activity below here again; that nested change runs its own hooks and
+    // clears the marks, so each node is handled once, as it is by then.
+    if (!activityChanged) return;
+    activityChanged = false;
     const bool live = scene && scene->IsLive();
     // Hooks may add components or children; walk by index.
     for (size_t i = 0; i < components.size(); ++i) {
         Behaviour* c = components[i].get();
-        if (now) {
+        if (activeInHierarchy) {
             if (live) scene->Wake(c);
         } else {
             c->SyncEnabledState();
             RoutineScheduler::StopAllOf(c->GetHandle());
         }
     }
-    for (size_t i = 0; i < children.size(); ++i) {
-        children[i]->RefreshActivity(activeInHierarchy);
-    }
+    for (size_t i = 0; i < children.size(); ++i) children[i]->RunActivityHooks();
 }
 
 Node* Node::GetChild(int index) const {

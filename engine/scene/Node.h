@@ -156,6 +156,9 @@ private:
         for (const auto& ch : children) ch->template CollectInChildren<T>(out, includeInactive);
     }
     bool ParentActive() const;
+    // The two halves of RefreshActivity.
+    bool UpdateActivityFlags(bool parentActive);
+    void RunActivityHooks();
 
     Node* parent = nullptr;
     Scene* scene = nullptr;
@@ -166,6 +169,7 @@ private:
     Vec3 localScale{1.0f};
     bool activeSelf = true;
     bool activeInHierarchy = false;
+    bool activityChanged = false;  // flag changed, hooks not yet run (inside RefreshActivity)
     bool destroyRequested = false;
     bool dying = false;  // OnDestroy has run; deleted at the end of this flush
 

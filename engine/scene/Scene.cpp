@@ -192,14 +192,16 @@ void Scene::RequestDestroy(Behaviour* component) {
 }
 
 void Scene::DisableTree(Node* node) {
+    // Index loops: OnDisable may add components or children to the dying node.
     if (node->activeInHierarchy) {
         node->activeInHierarchy = false;
-        for (auto& c : node->components) {
+        for (size_t i = 0; i < node->components.size(); ++i) {
+            Behaviour* c = node->components[i].get();
             c->SyncEnabledState();
             RoutineScheduler::StopAllOf(c->GetHandle());
         }
     }
-    for (auto& ch : node->children) DisableTree(ch.get());
+    for (size_t i = 0; i < node->children.size(); ++i) DisableTree(node->children[i].get());
 }
 
 void Scene::CallOnDestroy(Node* node) {
@@ -212,6 +214,12 @@ void Scene::CallOnDestroy(Node* node) {
         if (c->awoken) c->OnDestroy();
         RoutineScheduler::StopAllOf(c->GetHandle());
     }
+}
+
+void Scene::MarkDying(Node* node) {
+    node->dying = true;
+    for (auto& c : node->components) c->dying = true;
+    for (auto& ch : node->children) MarkDying(ch.get());
 }
 
 void Scene::Compact() {
@@ -249,6 +257,10 @@ void Scene::FlushDestroyed() {
             if (!n || n->dying) continue;
             DisableTree(n);
             CallOnDestroy(n);
+        }
+        // What the hooks added to a dying subtree dies with it; it must leave the tick lists too.
+        for (auto& ref : nodes) {
+            if (Node* n = ref.Get()) MarkDying(n);
         }
         Compact();
         // Resolve again: a node may already be gone with an ancestor deleted before it.

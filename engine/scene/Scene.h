@@ -126,6 +126,7 @@ private:
     void DestroyNodeNow(Node* node);
     void CallOnDestroy(Node* node);
     void DisableTree(Node* node);
+    void MarkDying(Node* node);
     void Compact();
     template <class Fn>
     void Tick(std::vector<Behaviour*>& list, Behaviour::Hook hook, Fn&& call);

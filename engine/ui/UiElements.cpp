@@ -5,6 +5,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiSystem.h"
 
 namespace scoop {
 
@@ -14,6 +16,15 @@ float Canvas::ScaleFactor() const {
     const float logW = std::log2(w);
     const float logH = std::log2(h);
     return std::exp2(logW + (logH - logW) * matchWidthOrHeight);
+}
+
+void Canvas::OnEnable() {
+    if (Scene* s = GetScene()) s->GetSystem<UiSystem>().AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+    Scene* s = GetScene();
+    if (UiSystem* ui = s ? s->FindSystem<UiSystem>() : nullptr) ui->RemoveCanvas(this);
 }
 
 bool BoundAction::Invoke() const {

@@ -47,6 +47,11 @@ public:
 
     // Pixels per reference unit for the current screen.
     float ScaleFactor() const;
+
+    // A canvas is laid out and hit-tested while it is active and enabled: it joins its
+    // scene's UI system then, so the frame never searches the scene for canvases.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class UiImage : public Behaviour {

@@ -103,9 +103,18 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     LayoutChildren(*node, root, scale);
 }
 
-void UiSystem::Layout(Scene& scene) {
-    for (Canvas* c : scene.FindComponents<Canvas>()) {
-        if (c->Enabled()) LayoutCanvas(*c);
+void UiSystem::AddCanvas(Canvas* canvas) {
+    if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) canvases.emplace_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+    canvases.erase(std::remove(canvases.begin(), canvases.end(), canvas), canvases.end());
+}
+
+void UiSystem::Layout(Scene&) {
+    // By index: a camera's or canvas's code could enable another canvas meanwhile.
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        if (Canvas* c = canvases[i].Get()) LayoutCanvas(*c);
     }
 }
 
@@ -113,13 +122,15 @@ void UiSystem::BeforeUpdate(Scene& scene, float) { Layout(scene); }
 
 void UiSystem::EndOfFrame(Scene& scene) { Layout(scene); }
 
-Node* UiSystem::HitTest(Scene& scene, Vec2 p) {
-    auto canvases = scene.FindComponents<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
+Node* UiSystem::HitTest(Scene&, Vec2 p) {
+    sortedScratch.clear();
+    for (const auto& ref : canvases) {
+        if (Canvas* c = ref.Get()) sortedScratch.push_back(c);
+    }
+    std::stable_sort(sortedScratch.begin(), sortedScratch.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     Node* top = nullptr;
-    for (Canvas* c : canvases) {
-        if (!c->Enabled()) continue;
+    for (Canvas* c : sortedScratch) {
         Node* hit = nullptr;
         CollectHits(*c->GetNode(), p, hit);
         if (hit) top = hit;

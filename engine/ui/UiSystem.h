@@ -22,6 +22,11 @@ public:
     // The topmost raycast target under a screen point, or nullptr.
     Node* HitTest(Scene& scene, Vec2 screenPoint);
 
+    // The active, enabled canvases in the order they were enabled (Canvas calls these).
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    const std::vector<Ref<Canvas>>& Canvases() const { return canvases; }
+
     void BeforeUpdate(Scene& scene, float dt) override;
     void EndOfFrame(Scene& scene) override;
     void OnSceneStarted(Scene& scene) override { Layout(scene); }
@@ -35,6 +40,8 @@ private:
     };
     void LayoutCanvas(Canvas& canvas);
     std::unordered_map<int, Capture> captures;
+    std::vector<Ref<Canvas>> canvases;
+    std::vector<Canvas*> sortedScratch;  // reused by HitTest so routing does not allocate
 };
 
 }  // namespace scoop

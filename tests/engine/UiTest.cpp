@@ -1,0 +1,321 @@
+// UI layout and pointer routing: presses go to the topmost element, drags and releases follow
+// the press, pointers are independent, buttons call their bound actions.
+
+#include "engine/ui/UiElements.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace scoop::enginetest {
+namespace {
+
+using Kind = PointerInput::Kind;
+
+class Ui : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Screen::width = 1080;
+        Screen::height = 1920;
+    }
+    void TearDown() override {
+        Screen::width = 1080;
+        Screen::height = 1920;
+        EngineTest::TearDown();
+    }
+
+    static Node* Element(Scene& s, Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 size,
+                         Vec2 position = Vec2(0.0f), Vec2 pivot = Vec2(0.5f)) {
+        Node* n = s.CreateNode(name, parent);
+        auto* r = n->AddComponent<UiRect>();
+        r->anchorMin = anchorMin;
+        r->anchorMax = anchorMax;
+        r->sizeDelta = size;
+        r->anchoredPosition = position;
+        r->pivot = pivot;
+        return n;
+    }
+
+    static PointerRecorder* Handler(Node* n, const std::string& label) {
+        n->AddComponent<UiImage>();
+        auto* p = n->AddComponent<PointerRecorder>();
+        p->label = label;
+        return p;
+    }
+
+    static Node* MakeCanvas(Scene& s, const std::string& name, int sortingOrder = 0) {
+        Node* n = s.CreateNode(name);
+        auto* c = n->AddComponent<Canvas>();
+        c->renderMode = Canvas::Mode::Overlay;
+        c->sortingOrder = sortingOrder;
+        n->AddComponent<UiRect>();
+        return n;
+    }
+
+    // A full-screen back panel, a pad in the middle drawn over it, a button at the bottom
+    // with a label over it that takes no input, and a hidden full-screen panel.
+    void BuildHud() {
+        Adopt([&](Scene& s) {
+            Node* canvas = MakeCanvas(s, "Canvas");
+            Handler(Element(s, canvas, "Back", {0, 0}, {1, 1}, {0, 0}), "back");
+            Handler(Element(s, canvas, "Pad", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}), "pad");
+            Node* button = Element(s, canvas, "Button", {0.5f, 0}, {0.5f, 0}, {300, 150}, {0, 100}, {0.5f, 0});
+            button->AddComponent<UiImage>();
+            this->button = button->AddComponent<UiButton>();
+            Node* label = Element(s, button, "Label", {0, 0}, {1, 1}, {0, 0});
+            label->AddComponent<UiText>()->text = "Go";
+            Node* hidden = Element(s, canvas, "Hidden", {0, 0}, {1, 1}, {0, 0});
+            Handler(hidden, "hidden");
+            hidden->SetActive(false);
+            counter = Rec(s.CreateNode("Counter"), "counter");
+            ActionArg seven;
+            seven.kind = ActionArg::Kind::Int;
+            seven.i = 7;
+            this->button->onClick.push_back(BoundAction{counter, "Hit", seven});
+        });
+        HookLog().clear();
+    }
+
+    void Pointer(Kind kind, int id, Vec2 at) { engine->QueuePointer(PointerInput{kind, id, at}); }
+
+    // Routed entries only (the counter's ticks left out).
+    static Log Routed() {
+        Log out;
+        for (const auto& e : HookLog()) {
+            if (e.rfind("counter.", 0) != 0 || e.find("Hit") != std::string::npos) out.push_back(e);
+        }
+        return out;
+    }
+
+    static constexpr Vec2 kCentre{540, 960};     // over the pad and the back panel
+    static constexpr Vec2 kCorner{100, 1800};    // over the back panel only
+    static constexpr Vec2 kOnButton{540, 180};   // over the button and its label
+    UiButton* button = nullptr;
+    Recorder* counter = nullptr;
+};
+
+TEST_F(Ui, LayoutPlacesRectanglesByAnchorPivotOffsetAndSize) {
+    struct Case {
+        const char* name;
+        Vec2 anchorMin, anchorMax, size, position, pivot;
+        Vec2 expectedMin, expectedMax;
+    };
+    const std::vector<Case> cases = {
+        {"stretched", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {1080, 1920}},
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {0.5f, 0.5f}, {440, 910}, {640, 1010}},
+        {"offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {100, -50}, {0.5f, 0.5f}, {540, 860}, {740, 960}},
+        {"top-left pivot", {0, 1}, {0, 1}, {300, 200}, {20, -20}, {0, 1}, {20, 1700}, {320, 1900}},
+        {"inset strip", {0, 0}, {1, 0}, {-40, 120}, {0, 60}, {0.5f, 0.5f}, {20, 0}, {1060, 120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiRect* rect = nullptr;
+        Scene* scene = Adopt([&](Scene& s) {
+            Node* canvas = MakeCanvas(s, "Canvas");
+            rect = Element(s, canvas, "E", c.anchorMin, c.anchorMax, c.size, c.position, c.pivot)->GetComponent<UiRect>();
+        });
+        scene->GetSystem<UiSystem>().Layout(*scene);
+        EXPECT_NEAR(rect->screenMin.x, c.expectedMin.x, 1e-3f);
+        EXPECT_NEAR(rect->screenMin.y, c.expectedMin.y, 1e-3f);
+        EXPECT_NEAR(rect->screenMax.x, c.expectedMax.x, 1e-3f);
+        EXPECT_NEAR(rect->screenMax.y, c.expectedMax.y, 1e-3f);
+    }
+    // On a screen half the reference size, everything is laid out at half the pixels.
+    Screen::width = 540;
+    Screen::height = 960;
+    UiRect* rect = nullptr;
+    Scene* scene = Adopt([&](Scene& s) {
+        rect = Element(s, MakeCanvas(s, "Canvas"), "E", {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100})->GetComponent<UiRect>();
+    });
+    scene->GetSystem<UiSystem>().Layout(*scene);
+    EXPECT_NEAR(rect->screenMin.x, 220.0f, 1e-3f);
+    EXPECT_NEAR(rect->screenMax.y, 505.0f, 1e-3f);
+}
+
+TEST_F(Ui, PressGoesToTheTopmostActiveElementUnderThePoint) {
+    BuildHud();
+    Pointer(Kind::Down, 0, kCentre);
+    Pointer(Kind::Up, 0, kCentre);
+    Pointer(Kind::Down, 0, kCorner);
+    Pointer(Kind::Up, 0, kCorner);
+    Step();
+    EXPECT_EQ(Routed(), (Log{"pad.Down#0", "pad.Up#0", "back.Down#0", "back.Up#0"}));
+}
+
+TEST_F(Ui, DragsAndReleaseGoToThePressedElementEvenOutsideIt) {
+    BuildHud();
+    Pointer(Kind::Down, 0, kCentre);
+    Step();
+    Pointer(Kind::Move, 0, {600, 1000});
+    Pointer(Kind::Move, 0, kCorner);  // left the pad, over the back panel now
+    Step();
+    Pointer(Kind::Up, 0, kCorner);
+    Step();
+    EXPECT_EQ(Routed(), (Log{"pad.Down#0", "pad.Drag#0", "pad.Drag#0", "pad.Up#0"}));
+    // Moves of a pointer that is not pressed go nowhere.
+    HookLog().clear();
+    Pointer(Kind::Move, 0, kCentre);
+    Pointer(Kind::Up, 0, kCentre);
+    Step();
+    EXPECT_TRUE(Routed().empty());
+}
+
+TEST_F(Ui, TwoPointersAreRoutedIndependently) {
+    BuildHud();
+    Pointer(Kind::Down, 0, kCentre);
+    Pointer(Kind::Down, 1, kCorner);
+    Step();
+    Pointer(Kind::Move, 0, kCorner);
+    Pointer(Kind::Move, 1, kCentre);
+    Pointer(Kind::Up, 1, kCentre);
+    Step();
+    Pointer(Kind::Move, 0, kCentre);
+    Pointer(Kind::Up, 0, kCorner);
+    Step();
+    EXPECT_EQ(Routed(), (Log{"pad.Down#0", "back.Down#1", "pad.Drag#0", "back.Drag#1", "back.Up#1", "pad.Drag#0",
+                             "pad.Up#0"}));
+}
+
+TEST_F(Ui, ButtonClicksOnAPressAndReleaseOverIt) {
+    struct Case {
+        const char* name;
+        Vec2 press, release;
+        bool interactable;
+        bool clicks;
+    };
+    const std::vector<Case> cases = {
+        {"press and release over it", kOnButton, {600, 200}, true, true},
+        {"released outside", kOnButton, kCentre, true, false},
+        {"pressed elsewhere, released over it", kCorner, kOnButton, true, false},
+        {"not interactable", kOnButton, kOnButton, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildHud();
+        button->interactable = c.interactable;
+        Pointer(Kind::Down, 0, c.press);
+        Step();
+        Pointer(Kind::Up, 0, c.release);
+        Step();
+        EXPECT_EQ(CountOf("counter.Hit7"), c.clicks ? 1 : 0);
+        EXPECT_EQ(counter->lastHit, c.clicks ? 7 : 0);
+        EXPECT_FALSE(button->pressed);
+    }
+}
+
+TEST_F(Ui, ButtonBindingsLoadFromSceneFilesAndReportMissingActions) {
+    Scene* scene = Load(R"({"nodes": [
+        {"name": "Counter", "components": [{"type": "Recorder", "fields": {"label": "counter"}}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"renderMode": 0}}, {"type": "UiRect"}],
+         "children": [{"name": "Button", "components": [
+             {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+             {"type": "UiImage"},
+             {"type": "UiButton", "fields": {"onClick": [
+                 {"target": {"ref": "Counter", "component": "Recorder"}, "action": "Hit", "arg": 3},
+                 {"target": {"ref": "Counter", "component": "Recorder"}, "action": "Missing"}]}}]}]}
+    ]})");
+    ASSERT_TRUE(scene);
+    LogCapture log;
+    Pointer(Kind::Down, 0, kCentre);
+    Pointer(Kind::Up, 0, kCentre);
+    Step();
+    EXPECT_EQ(CountOf("counter.Hit3"), 1);
+    EXPECT_TRUE(log.Contains("Bound action 'Missing': Recorder on 'Counter' has no such action"));
+
+    // A binding whose target has gone is reported, not followed.
+    HookLog().clear();
+    scene->Find("Counter")->Destroy();
+    Step();
+    Pointer(Kind::Down, 0, kCentre);
+    Pointer(Kind::Up, 0, kCentre);
+    Step();
+    EXPECT_TRUE(log.Contains("Bound action 'Hit': its target is missing"));
+}
+
+TEST_F(Ui, InputTakersHiddenOrWithoutRaycastAreSkippedAndLaterCanvasesSortOnTop) {
+    Adopt([&](Scene& s) {
+        // Created first but sorted above the other canvas.
+        Node* top = MakeCanvas(s, "Top", 1);
+        Node* overlay = Element(s, top, "Overlay", {0, 0}, {0.5f, 1}, {0, 0});
+        Handler(overlay, "overlay");
+        Node* ghost = Element(s, top, "Ghost", {0, 0}, {1, 1}, {0, 0});
+        Handler(ghost, "ghost");
+        ghost->GetComponent<UiImage>()->raycastTarget = false;
+        Node* bottom = MakeCanvas(s, "Bottom", 0);
+        Handler(Element(s, bottom, "Under", {0, 0}, {1, 1}, {0, 0}), "under");
+    });
+    Pointer(Kind::Down, 0, {100, 500});  // left half: the overlay on the top canvas
+    Pointer(Kind::Up, 0, {100, 500});
+    Pointer(Kind::Down, 1, {900, 500});  // right half: only the ghost (no raycast) above
+    Pointer(Kind::Up, 1, {900, 500});
+    Step();
+    EXPECT_EQ(HookLog(), (Log{"overlay.Down#0", "overlay.Up#0", "under.Down#1", "under.Up#1"}));
+}
+
+TEST_F(Ui, OnlyActiveEnabledCanvasesAreLaidOutAndRouted) {
+    Node* canvasNode = nullptr;
+    Scene* scene = Adopt([&](Scene& s) {
+        canvasNode = MakeCanvas(s, "Canvas");
+        Handler(Element(s, canvasNode, "Panel", {0, 0}, {1, 1}, {0, 0}), "panel");
+    });
+    auto press = [&](int id) {
+        Pointer(Kind::Down, id, kCentre);
+        Pointer(Kind::Up, id, kCentre);
+        Step();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool routed;
+    };
+    const std::vector<Case> cases = {
+        {"as loaded", [] {}, true},
+        {"canvas node deactivated", [&] { canvasNode->SetActive(false); }, false},
+        {"reactivated", [&] { canvasNode->SetActive(true); }, true},
+        {"canvas component disabled", [&] { canvasNode->GetComponent<Canvas>()->SetEnabled(false); }, false},
+        {"re-enabled", [&] { canvasNode->GetComponent<Canvas>()->SetEnabled(true); }, true},
+        {"canvas component destroyed",
+         [&] {
+             scene->RequestDestroy(canvasNode->GetComponent<Canvas>());
+             Step();
+         },
+         false},
+        {"a new canvas added at run time", [&] { canvasNode->AddComponent<Canvas>()->renderMode = Canvas::Mode::Overlay; },
+         true},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        HookLog().clear();
+        press(id);
+        const Log expected = c.routed ? Log{"panel.Down#" + std::to_string(id), "panel.Up#" + std::to_string(id)} : Log{};
+        EXPECT_EQ(HookLog(), expected);
+        EXPECT_EQ(scene->GetSystem<UiSystem>().Canvases().size(), c.routed ? 1u : 0u);
+        ++id;
+    }
+}
+
+TEST_F(Ui, ReceiverDestroyedWhilePressedLosesTheRestOfThatPointer) {
+    BuildHud();
+    Pointer(Kind::Down, 0, kCentre);
+    Step();
+    engine->ActiveScene()->Find("Pad")->Destroy();
+    Step();
+    Pointer(Kind::Move, 0, kCorner);
+    Pointer(Kind::Up, 0, kCorner);
+    Step();
+    EXPECT_EQ(Routed(), (Log{"pad.Down#0"}));
+}
+
+TEST_F(Ui, ComponentAddedByAPointerHandlerStartsAndUpdatesInThatFrame) {
+    BuildHud();
+    PointerRecorder* pad = engine->ActiveScene()->Find("Pad")->GetComponent<PointerRecorder>();
+    pad->onDown = [](PointerRecorder& self, const PointerEvent&) { EngineTest::Rec(self.GetNode(), "spawned"); };
+    Pointer(Kind::Down, 0, kCentre);
+    Step();
+    EXPECT_EQ(Routed(), (Log{"pad.Down#0", "spawned.Awake", "spawned.OnEnable", "spawned.Start", "spawned.Update",
+                             "spawned.LateUpdate"}));
+}
+
+}  // namespace
+}  // namespace scoop::enginetest
