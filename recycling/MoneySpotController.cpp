@@ -20,25 +20,15 @@ void MoneySpotController::Update() {
     StartRoutine(DropMoney());
 }
 
-Node* MoneySpotController::LastNote() const {
-    // A stack cell made before this point of the frame is still a child until the frame
-    // ends; it is no note and must not be paid out.
-    Node* spot = GetNode();
-    for (int i = spot->ChildCount() - 1; i >= 0; --i) {
-        Node* child = spot->GetChild(i);
-        if (!child->DestroyRequested()) return child;
-    }
-    return nullptr;
-}
-
 Routine MoneySpotController::DropMoney() {
     canStart = false;
     // Distance is not looked at again: a started run empties the spot, notes that arrive
     // meanwhile included.
     while (GetNode()->ChildCount() > 0) {
         co_await WaitSeconds{0.005f};
-        Node* note = LastNote();
-        if (!note) continue;
+        Node* spot = GetNode();
+        if (spot->ChildCount() == 0) break;
+        Node* note = spot->GetChild(spot->ChildCount() - 1);
         auto* flight = note->AddComponent<SpecialMoneyController>();
         flight->_target = MoneyIcon;
         note->SetParent(nullptr, true);

@@ -21,9 +21,6 @@ public:
     bool CanStart() const { return canStart; }
 
 private:
-    // The last child that is a note; nullptr when there is none.
-    Node* LastNote() const;
-
     // No release run is in progress.
     bool canStart = true;
 };
