@@ -1,4 +1,4 @@
-// The game's executable: the headless runner now, the windowed game where a display exists.
+// The game's executable: the windowed game, or the headless runner with --headless.
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -15,6 +15,10 @@
 #include "engine/runtime/HeadlessRunner.h"
 #include "engine/scene/Scene.h"
 
+#ifdef SCOOP_WINDOWED
+#include "app/WindowedRun.h"
+#endif
+
 namespace {
 
 struct Options {
@@ -25,6 +29,9 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;
     std::string contentDir;
+    std::string screenshot;
+    std::string window = "540x960";
+    bool stats = false;
 };
 
 int RunHeadless(const Options& opt) {
@@ -83,11 +90,15 @@ int main(int argc, char** argv) {
     Options opt;
     app.add_flag("--headless", opt.headless, "Run without window or audio device and print a JSON summary");
     app.add_option("--level", opt.level, "Scene index to open")->check(CLI::NonNegativeNumber);
-    auto* secondsOpt = app.add_option("--seconds", opt.seconds, "Simulated seconds to run (headless)")
+    auto* secondsOpt = app.add_option("--seconds", opt.seconds, "Seconds to run, then exit")
                            ->check(CLI::PositiveNumber);
     auto* framesOpt =
-        app.add_option("--frames", opt.frames, "Frames to run (headless)")->check(CLI::PositiveNumber);
+        app.add_option("--frames", opt.frames, "Frames to run, then exit")->check(CLI::PositiveNumber);
     secondsOpt->excludes(framesOpt);
+    auto* shotOpt = app.add_option("--screenshot", opt.screenshot, "PNG file for the last frame shown (with --frames)");
+    shotOpt->needs(framesOpt);
+    app.add_option("--window", opt.window, "Window size WxH")->capture_default_str();
+    app.add_flag("--stats", opt.stats, "Show frame rate and draw calls (F3 toggles)");
     app.add_option("--seed", opt.seed, "Seed of the random numbers");
     app.add_option("--data-dir", opt.dataDir, "Folder for the save file and settings");
     app.add_option("--content-dir", opt.contentDir, "Folder holding scenes.json and the content");
@@ -100,8 +111,18 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) scoop::Paths::SetPersistentDataPath(opt.dataDir);
     if (!opt.contentDir.empty()) scoop::Paths::SetContentPath(opt.contentDir);
     scoop::RegisterEngineComponents();
-    if (!opt.headless) {
-        std::fprintf(stderr, "scoop: the windowed game is not built yet; running headless\n");
+    if (opt.headless) return RunHeadless(opt);
+#ifdef SCOOP_WINDOWED
+    scoop::WindowedRunOptions windowed{opt.level, opt.frames, opt.screenshot, 540, 960, opt.stats};
+    if (!scoop::ParseWindowSize(opt.window, windowed.width, windowed.height)) {
+        std::fprintf(stderr, "scoop: --window: expected WxH, got %s\n", opt.window.c_str());
+        return 2;
     }
+    if (opt.seconds > 0.0) windowed.frames = static_cast<int64_t>(std::llround(opt.seconds * 60.0));
+    scoop::Random::InitState(opt.seed);
+    return scoop::RunWindowed(windowed);
+#else
+    std::fprintf(stderr, "scoop: built without the windowed game; running headless\n");
     return RunHeadless(opt);
+#endif
 }

@@ -30,8 +30,13 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void Move();
+
+private:
+    // Stage 1 only: pieces shrink into the container, big ones less.
+    void Shrink();
 };
 
 }  // namespace scoop

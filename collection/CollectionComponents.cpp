@@ -11,16 +11,8 @@
 #include "collection/SimpleTrashController.h"
 #include "collection/TrashController.h"
 #include "collection/TrashHolder.h"
-#include "engine/scene/Fields.h"
-
-// Animator fields need the animator's complete type; they register as soon as the animation
-// headers are part of the engine.
-#if __has_include("engine/animation/Animator.h")
 #include "engine/animation/Animator.h"
-#define SCOOP_REGISTER_ANIMATOR_FIELDS 1
-#else
-#define SCOOP_REGISTER_ANIMATOR_FIELDS 0
-#endif
+#include "engine/scene/Fields.h"
 
 namespace scoop {
 
@@ -74,14 +66,12 @@ void RegisterCollectionComponents() {
         .Field("smoothness", &T::smoothness)
         .Field("secondSmooth", &T::secondSmooth)
         .Field("collected", &T::collected);
-    auto showel = Define<ShowelController>("ShowelController");
-    showel.Field("_parent", &ShowelController::_parent);
-    auto manipulator = Define<ManipulatorController>("ManipulatorController");
-    manipulator.Field("_parent", &ManipulatorController::_parent);
-#if SCOOP_REGISTER_ANIMATOR_FIELDS
-    showel.Field("showelAnimator", &ShowelController::showelAnimator);
-    manipulator.Field("_animator", &ManipulatorController::_animator);
-#endif
+    Define<ShowelController>("ShowelController")
+        .Field("_parent", &ShowelController::_parent)
+        .Field("showelAnimator", &ShowelController::showelAnimator);
+    Define<ManipulatorController>("ManipulatorController")
+        .Field("_parent", &ManipulatorController::_parent)
+        .Field("_animator", &ManipulatorController::_animator);
     using N = NewManipulatorController;
     Define<N>("NewManipulatorController")
         .Field("target", &N::target)

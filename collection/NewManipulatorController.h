@@ -21,6 +21,9 @@ public:
 
     void Update() override;
     void OnTriggerStay(Collider& other) override;
+
+private:
+    bool reportedFlatBox = false;
 };
 
 }  // namespace scoop

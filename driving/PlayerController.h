@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -33,6 +34,12 @@ public:
     void FixedUpdate() override;
 
     void MoveToStartPosition();
+
+private:
+    // A scene missing a required reference says so once for each kind, not every step.
+    enum Missing : unsigned { kNoUpgrades = 1, kNoPad = 2, kNoAgent = 4, kNoWheels = 8 };
+    void ReportOnce(Missing kind, const std::string& what);
+    unsigned reported = 0;
 };
 
 }  // namespace scoop

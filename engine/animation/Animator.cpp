@@ -7,20 +7,6 @@ namespace scoop {
 
 namespace {
 
-const char* TypeName(AnimatorParameter::Type type) {
-    switch (type) {
-        case AnimatorParameter::Type::Bool:
-            return "bool";
-        case AnimatorParameter::Type::Trigger:
-            return "trigger";
-        case AnimatorParameter::Type::Int:
-            return "int";
-        case AnimatorParameter::Type::Float:
-            return "float";
-    }
-    return "?";
-}
-
 const std::string kNoState;
 
 }  // namespace
@@ -113,7 +99,7 @@ int Animator::Parameter(std::string_view name, AnimatorParameter::Type type) con
     }
     if (problem) {
         AnimationLibrary::LogOnce("Animator on '" + detail::NodePathOf(GetNode()) + "': controller '" +
-                                  asset->name + "' " + problem + " " + TypeName(type) + " '" +
+                                  asset->name + "' " + problem + " " + AnimatorParameter::TypeName(type) + " '" +
                                   std::string(name) + "'");
         return -1;
     }

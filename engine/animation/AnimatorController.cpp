@@ -2,6 +2,20 @@
 
 namespace scoop {
 
+const char* AnimatorParameter::TypeName(Type type) {
+    switch (type) {
+        case Type::Bool:
+            return "bool";
+        case Type::Trigger:
+            return "trigger";
+        case Type::Int:
+            return "int";
+        case Type::Float:
+            return "float";
+    }
+    return "?";
+}
+
 namespace {
 
 AnimatorTransition& AddCondition(AnimatorTransition& t, std::string param, AnimatorCondition::Mode mode,
@@ -14,19 +28,6 @@ AnimatorTransition& AddCondition(AnimatorTransition& t, std::string param, Anima
     return t;
 }
 
-const char* TypeName(AnimatorParameter::Type type) {
-    switch (type) {
-        case AnimatorParameter::Type::Bool:
-            return "bool";
-        case AnimatorParameter::Type::Trigger:
-            return "trigger";
-        case AnimatorParameter::Type::Int:
-            return "int";
-        case AnimatorParameter::Type::Float:
-            return "float";
-    }
-    return "?";
-}
 
 bool ModeFits(AnimatorCondition::Mode mode, AnimatorParameter::Type type) {
     using Mode = AnimatorCondition::Mode;
@@ -183,7 +184,7 @@ bool AnimatorController::Finish(std::string& error) {
             if (cond.index < 0) return fail(at + "unknown parameter '" + cond.parameter + "'");
             const AnimatorParameter::Type type = parameters[static_cast<size_t>(cond.index)].type;
             if (!ModeFits(cond.mode, type))
-                return fail(at + "this test does not fit the " + TypeName(type) + " parameter '" +
+                return fail(at + "this test does not fit the " + AnimatorParameter::TypeName(type) + " parameter '" +
                             cond.parameter + "'");
         }
         if (t.fromIndex < 0) {

@@ -17,6 +17,9 @@ struct AnimatorParameter {
     bool b = false;
     int i = 0;
     float f = 0.0f;
+
+    // "bool", "trigger", "int" or "float", for messages.
+    static const char* TypeName(Type type);
 };
 
 struct AnimatorCondition {

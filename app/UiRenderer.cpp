@@ -1,0 +1,66 @@
+#include "app/UiRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/UiBatch.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiElements.h"
+
+namespace scoop {
+
+float UiRenderer::SpriteRadius(const char* sprite, float width, float height, float scale) {
+    if (std::strcmp(sprite, "rect") == 0 || sprite[0] == '\0') return 0.0f;
+    if (std::strcmp(sprite, "circle") == 0) return 0.5f * std::min(width, height);
+    return std::min(36.0f * scale, 0.5f * std::min(width, height));
+}
+
+void UiRenderer::DrawNode(Node& node, UiBatch& batch, float scale) {
+    if (!node.ActiveInHierarchy()) return;
+    if (UiRect* rect = node.GetComponent<UiRect>()) {
+        Vec2 lo = rect->screenMin;
+        Vec2 hi = rect->screenMax;
+        UiButton* button = node.GetComponent<UiButton>();
+        const bool pressed = button && button->Enabled() && button->pressed && button->interactable;
+        // A pressed button sinks a little and darkens; a disabled one greys out.
+        if (pressed) {
+            const Vec2 sink(0.0f, -6.0f * scale);
+            lo += sink;
+            hi += sink;
+        }
+        if (UiImage* img = node.GetComponent<UiImage>(); img && img->Enabled()) {
+            Vec4 color = img->color;
+            if (pressed) color = Vec4(Vec3(color) * 0.78f, color.a);
+            if (button && button->Enabled() && !button->interactable) color = Vec4(Vec3(color) * 0.55f + 0.2f, color.a);
+            const float radius = SpriteRadius(img->sprite.c_str(), hi.x - lo.x, hi.y - lo.y, scale);
+            // A raised button shows a darker lip under it, gone while it is held down.
+            if (button && button->Enabled() && !pressed && color.a > 0.5f) {
+                const Vec2 lip(0.0f, -6.0f * scale);
+                batch.Shape(lo + lip, hi + lip, Vec4(Vec3(color) * 0.6f, color.a), radius);
+            }
+            UiBatch::Fill fill{static_cast<int>(img->fillMethod), img->fillAmount, img->fillOrigin};
+            batch.Shape(lo, hi, color, radius, fill);
+        }
+        if (UiText* text = node.GetComponent<UiText>(); text && text->Enabled() && !text->text.empty()) {
+            batch.Text(text->text, lo, hi, text->fontSize * scale, text->color, static_cast<UiBatch::Align>(text->alignment));
+        }
+    }
+    for (const auto& child : node.Children()) DrawNode(*child, batch, scale);
+}
+
+void UiRenderer::Draw(Scene& scene, UiBatch& batch) {
+    auto canvases = scene.FindComponents<Canvas>();
+    // A canvas inside another is drawn as part of it.
+    canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
+                                  [](Canvas* c) {
+                                      Node* p = c->GetNode()->Parent();
+                                      return !c->Enabled() || (p && p->GetComponentInParent<Canvas>());
+                                  }),
+                   canvases.end());
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) DrawNode(*c->GetNode(), batch, c->ScaleFactor());
+}
+
+}  // namespace scoop

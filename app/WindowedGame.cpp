@@ -1,0 +1,178 @@
+#include "app/WindowedGame.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/AppSdkHost.h"
+#include "app/AudioDevice.h"
+#include "app/Screenshot.h"
+#include "app/UiRenderer.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+#include "sdk/OfflineSdk.h"
+#include "state/SaveSystem.h"
+
+namespace scoop {
+
+WindowedGame::WindowedGame(Engine& e) : engine(e) {
+    onBackground = [] { SaveSystem::SyncToDisk(); };
+}
+
+WindowedGame::~WindowedGame() {
+    if (sdkHost) PublisherSdk::SetInstance(nullptr);
+}
+
+bool WindowedGame::Open(const Options& o, std::string& error) {
+    options = o;
+    if (!window.Open(options.window, error)) return false;
+    if (!renderer.Init(error) || !ui.Init(error)) return false;
+    if (options.openAudio) AudioDevice::Open();
+    if (options.installSdk) {
+        auto host = std::make_unique<AppSdkHost>();
+        sdkHost = host.get();
+        PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::move(host)));
+    }
+    // Particles and caches belong to one scene.
+    engine.onSceneStarted = [this](Scene&) { renderer.Particles().Clear(); };
+    lastTicks = SDL_GetPerformanceCounter();
+    open = true;
+    return true;
+}
+
+void WindowedGame::EnterBackground() {
+    if (inBackground) return;
+    inBackground = true;
+    paused = true;
+    Audio::Backend().SetMuted(true);
+    Application::isFocused = false;
+    input.ReleaseAll(pointers);
+    if (onBackground) onBackground();
+}
+
+void WindowedGame::EnterForeground() {
+    if (!inBackground) return;
+    inBackground = false;
+    Audio::Backend().SetMuted(false);
+    Application::isFocused = true;
+}
+
+void WindowedGame::HandleEvents() {
+    const glm::ivec2 ws = window.WindowSize();
+    const glm::ivec2 ds = window.DrawableSize();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        InputRouter::Actions actions;
+        input.Handle(e, Vec2(ws), Vec2(ds), pointers, actions);
+        if (actions.quit) quit = true;
+        if (actions.toggleFullscreen) window.ToggleFullscreen();
+        if (actions.toggleStats) options.showStats = !options.showStats;
+        if (actions.togglePause && !(sdkHost && sdkHost->Showing())) paused = !paused;
+        if (actions.background) EnterBackground();
+        if (actions.foreground) EnterForeground();
+    }
+}
+
+bool WindowedGame::Frame() {
+    if (!open) return false;
+    HandleEvents();
+    if (quit) return false;
+    const uint64_t ticks = SDL_GetPerformanceCounter();
+    const double measured = static_cast<double>(ticks - lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTicks = ticks;
+    const int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    const float frameTime = options.fixedFrameTime ? 1.0f / static_cast<float>(rate) : static_cast<float>(measured);
+    smoothedFrameMs += (static_cast<float>(measured) * 1000.0f - smoothedFrameMs) * 0.1f;
+
+    const glm::ivec2 size = window.DrawableSize();
+    Screen::width = size.x;
+    Screen::height = size.y;
+    if (sdkHost) sdkHost->SetScreenSize(Vec2(size));
+
+    // Pointers go to the SDK's screen while one is up, resume a paused game, else to the game.
+    const bool sdkShowing = sdkHost && sdkHost->Showing();
+    for (const PointerInput& p : pointers) {
+        if (sdkHost && sdkHost->HandlePointer(p)) continue;
+        if (paused) {
+            if (p.kind == PointerInput::Kind::Up && !inBackground) paused = false;
+            continue;
+        }
+        engine.QueuePointer(p);
+    }
+    pointers.clear();
+
+    clock += frameTime;
+    PublisherSdk::Instance().Tick(clock);
+    const bool running = !paused && !sdkShowing && !(sdkHost && sdkHost->Showing());
+    if (running) {
+        if (beforeStep) beforeStep();
+        engine.Step(frameTime);
+    }
+    Scene* scene = engine.ActiveScene();
+    ui.ResetStats();
+    if (scene) {
+        renderer.Render(*scene, size.x, size.y, running ? frameTime : 0.0f);
+        ui.Begin(size.x, size.y);
+        UiRenderer::Draw(*scene, ui);
+    } else {
+        ui.Begin(size.x, size.y);
+    }
+    DrawOverlays(frameTime);
+    ui.End();
+    drawCalls = renderer.LastStats().drawCalls + ui.DrawCalls();
+    return true;
+}
+
+void WindowedGame::DrawOverlays(float) {
+    const Vec2 size(window.DrawableSize());
+    const float u = std::min(size.x / 1080.0f, size.y / 1920.0f);
+    if (sdkHost && sdkHost->Showing()) {
+        sdkHost->Draw(ui);
+    } else if (paused) {
+        ui.Shape(Vec2(0.0f), size, Vec4(0.05f, 0.07f, 0.12f, 0.55f), 0.0f);
+        ui.Text("Paused", {0.0f, size.y * 0.5f}, {size.x, size.y * 0.5f + 200.0f * u}, 130.0f * u, Vec4(1.0f),
+                UiBatch::Align::Center);
+        ui.Text("Tap or press Esc to play", {0.0f, size.y * 0.5f - 140.0f * u}, {size.x, size.y * 0.5f}, 50.0f * u,
+                Vec4(0.85f, 0.88f, 0.95f, 1.0f), UiBatch::Align::Center);
+    }
+    if (options.showStats) {
+        const auto& s = renderer.LastStats();
+        char line[128];
+        std::snprintf(line, sizeof line, "%.0f fps  %d draws  %d objects", 1000.0 / std::max(0.1f, smoothedFrameMs),
+                      drawCalls, s.instances);
+        ui.Shape({0.0f, size.y - 64.0f * u}, {620.0f * u, size.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
+        ui.Text(line, {16.0f * u, size.y - 64.0f * u}, {620.0f * u, size.y}, 36.0f * u, Vec4(1.0f), UiBatch::Align::Left);
+    }
+}
+
+void WindowedGame::Present() {
+    window.Swap();
+    if (options.limitFrameRate) limiter.Wait(Application::targetFrameRate);
+}
+
+std::vector<uint8_t> WindowedGame::ReadPixels() const {
+    const glm::ivec2 size = window.DrawableSize();
+    return Screenshot::ReadPixels(size.x, size.y);
+}
+
+int WindowedGame::Run(int64_t frames, const std::string& screenshotPath) {
+    for (int64_t i = 0; frames <= 0 || i < frames; ++i) {
+        if (!Frame()) return 0;
+        if (!screenshotPath.empty() && i + 1 == frames) {
+            const glm::ivec2 size = window.DrawableSize();
+            std::string error;
+            if (!Screenshot::WritePng(screenshotPath, size.x, size.y, error)) {
+                std::fprintf(stderr, "scoop: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        Present();
+    }
+    return 0;
+}
+
+}  // namespace scoop
+

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FrameLimiter.h"
+#include "app/InputRouter.h"
+#include "app/SceneRenderer.h"
+#include "app/SdlWindow.h"
+#include "app/UiBatch.h"
+
+namespace scoop {
+
+class AppSdkHost;
+class Engine;
+
+// The game a person plays: the engine's frame loop in a window. Each frame reads the
+// platform's events, steps the game unless it is paused, draws the scene, its UI and the
+// overlays (the SDK's screens, "Paused", the stats), then shows it at the target rate.
+class WindowedGame {
+public:
+    struct Options {
+        SdlWindow::Options window;
+        // Step with 1 / targetFrameRate instead of the measured time (reproducible runs).
+        bool fixedFrameTime = false;
+        bool limitFrameRate = true;
+        bool openAudio = true;
+        // Installs the offline SDK with this app's screens as PublisherSdk::Instance().
+        bool installSdk = true;
+        bool showStats = false;
+    };
+
+    explicit WindowedGame(Engine& engine);
+    ~WindowedGame();
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    bool Open(const Options& options, std::string& error);
+    // Events, step, draw; false once the player closed the window.
+    bool Frame();
+    // Shows the drawn frame and waits for the next one.
+    void Present();
+    // Frames until closed (frames <= 0) or the count is reached; the last frame goes to
+    // screenshotPath when one is given. The process's exit code.
+    int Run(int64_t frames, const std::string& screenshotPath);
+
+    // The frame drawn by the last Frame(), RGB rows top to bottom.
+    std::vector<uint8_t> ReadPixels() const;
+    bool Paused() const { return paused; }
+    void SetPaused(bool p) { paused = p; }
+    // Focus lost or gone to the background: pause, mute, then onBackground.
+    void EnterBackground();
+    void EnterForeground();
+
+    // Runs when the app goes to the background; syncs the save file unless replaced.
+    std::function<void()> onBackground;
+    // Before each game step (a bot queues its pointer events here).
+    std::function<void()> beforeStep;
+
+    SdlWindow& Window() { return window; }
+    SceneRenderer& Renderer() { return renderer; }
+    AppSdkHost* SdkScreens() { return sdkHost; }
+    glm::ivec2 DrawableSize() const { return window.DrawableSize(); }
+    int LastDrawCalls() const { return drawCalls; }
+
+private:
+    void HandleEvents();
+    void DrawOverlays(float frameTime);
+
+    Engine& engine;
+    Options options;
+    SdlWindow window;
+    SceneRenderer renderer;
+    UiBatch ui;
+    InputRouter input;
+    FrameLimiter limiter;
+    AppSdkHost* sdkHost = nullptr;  // owned by the installed SDK
+    std::vector<PointerInput> pointers;
+    bool open = false;
+    bool quit = false;
+    bool paused = false;
+    bool inBackground = false;
+    double clock = 0.0;  // seconds of play, the SDK's clock
+    uint64_t lastTicks = 0;
+    float smoothedFrameMs = 16.7f;
+    int drawCalls = 0;
+};
+
+}  // namespace scoop

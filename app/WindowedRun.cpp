@@ -1,0 +1,60 @@
+#include "app/WindowedRun.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/WindowedGame.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/render/Material.h"
+
+namespace scoop {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0 ||
+        w > 16384 || h > 16384) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+int RunWindowed(const WindowedRunOptions& o) {
+    Engine engine({Paths::ContentPath()});
+    WindowedGame game(engine);
+    WindowedGame::Options options;
+    options.window.width = o.width;
+    options.window.height = o.height;
+    options.showStats = o.showStats;
+    // A screenshot run is reproducible: fixed frame time, no waiting.
+    options.fixedFrameTime = !o.screenshot.empty();
+    options.limitFrameRate = o.screenshot.empty();
+    std::string error;
+    if (!game.Open(options, error)) {
+        std::fprintf(stderr, "scoop: %s; run with --headless where there is no display\n", error.c_str());
+        return 1;
+    }
+    if (!engine.LoadSceneList(error)) {
+        std::fprintf(stderr, "scoop: %s\n", error.c_str());
+        return 1;
+    }
+    const auto materials = engine.ContentDir() / "materials.json";
+    if (std::filesystem::exists(materials) && !MaterialLibrary::Load(materials, error)) {
+        std::fprintf(stderr, "scoop: %s\n", error.c_str());
+        return 1;
+    }
+    if (!engine.LoadSceneNow(o.level, error)) {
+        std::fprintf(stderr, "scoop: %s\n", error.c_str());
+        return 1;
+    }
+    const int code = game.Run(o.frames, o.screenshot);
+    if (code == 0 && !o.screenshot.empty()) std::printf("scoop: screenshot written to %s\n", o.screenshot.c_str());
+    return code;
+}
+
+}  // namespace scoop

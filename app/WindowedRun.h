@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace scoop {
+
+// The windowed game from the command line: opens the window, loads the level, runs until the
+// window closes or `frames` frames have run (then writes the screenshot, if asked).
+struct WindowedRunOptions {
+    int level = 0;
+    int64_t frames = 0;
+    std::string screenshot;
+    int width = 540;
+    int height = 960;
+    bool showStats = false;
+};
+
+// 0 on success; 1 when the game cannot start (no display: a message says so).
+int RunWindowed(const WindowedRunOptions& options);
+// "WxH" as two positive numbers.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+}  // namespace scoop

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "XvfbDisplay.h"
+#include "app/WindowedGame.h"
+#include "engine/EngineComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace scoop::test {
+
+struct Rgb {
+    int r, g, b;
+    int Distance(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+// A window on a private X server with the game's engine behind it. Pixel coordinates in the
+// checks are the engine's: y up from the bottom of the window.
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xvfb.Ok()) GTEST_SKIP() << xvfb.Reason();
+        RegisterEngineComponents();
+        engine = std::make_unique<Engine>(Engine::Options{SCOOP_SOURCE_DIR "/content"});
+        game = std::make_unique<WindowedGame>(*engine);
+        WindowedGame::Options options;
+        options.window.msaaSamples = 0;
+        options.fixedFrameTime = true;
+        options.limitFrameRate = false;
+        options.installSdk = false;
+        std::string error;
+        ASSERT_TRUE(game->Open(options, error)) << error;
+    }
+    void TearDown() override {
+        game.reset();
+        engine.reset();
+    }
+
+    // Runs frames and keeps what the last one showed.
+    void RunFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(game->Frame());
+            if (i + 1 == n) {
+                pixels = game->ReadPixels();
+                size = game->DrawableSize();
+            }
+            game->Present();
+        }
+    }
+    Rgb At(float x, float y) const {
+        const int px = std::clamp(static_cast<int>(x), 0, size.x - 1);
+        const int py = std::clamp(size.y - 1 - static_cast<int>(y), 0, size.y - 1);
+        const size_t i = (static_cast<size_t>(py) * static_cast<size_t>(size.x) + static_cast<size_t>(px)) * 3;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    // Pixels in a rectangle (engine coordinates) close to a colour.
+    int CountNear(Vec2 lo, Vec2 hi, Rgb colour, int tolerance) const {
+        int n = 0;
+        for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y) {
+            for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+                if (At(static_cast<float>(x), static_cast<float>(y)).Distance(colour) <= tolerance) ++n;
+            }
+        }
+        return n;
+    }
+    static Rgb ToRgb(Vec4 c) {
+        return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};
+    }
+
+    // A scene with a camera at the origin looking along +z and a flat grey background.
+    Scene* NewScene(Camera** cameraOut = nullptr) {
+        auto scene = std::make_unique<Scene>("Test");
+        Node* cam = scene->CreateNode("Camera");
+        cam->tag = "MainCamera";
+        Camera* camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = Vec4(0.5f, 0.5f, 0.5f, 1.0f);
+        if (cameraOut) *cameraOut = camera;
+        pending = std::move(scene);
+        return pending.get();
+    }
+    Scene* Start() { return engine->AdoptScene(std::move(pending)); }
+    static MeshRenderer* AddMesh(Scene& s, const char* name, PrimitiveMesh mesh, Vec3 pos, Vec4 color) {
+        Node* n = s.CreateNode(name);
+        n->SetPosition(pos);
+        auto* r = n->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        auto m = std::make_shared<Material>();
+        m->color = color;
+        r->SetMaterial(m);
+        return r;
+    }
+
+    XvfbDisplay xvfb;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<WindowedGame> game;
+    std::unique_ptr<Scene> pending;
+    std::vector<uint8_t> pixels;
+    glm::ivec2 size{0};
+};
+
+}  // namespace scoop::test
