@@ -1,7 +1,9 @@
 #include "feedback/VellumCall.h"
 
+#include "sdk/PublisherSdk.h"
+
 namespace scoop {
 
-void VellumCall::CallVellum() {}
+void VellumCall::CallVellum() { PublisherSdk::Instance().OpenSettingsScreen(); }
 
 }  // namespace scoop

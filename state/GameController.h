@@ -83,6 +83,15 @@ public:
     void UpdateLevel();
     void NextLevel();
     void LoadLevel(int index);
+
+private:
+    // The build index of this controller's scene; -1 for a scene outside the scene list.
+    int SceneIndex() const;
+    // Stars are stored for the 24 level scenes only.
+    bool StarIndexValid() const;
+    void ChangeAllParts();
+    void FindSoundPlayers();
+    Ref<AudioSource> FindSoundPlayer(const char* nodeName) const;
 };
 
 }  // namespace scoop

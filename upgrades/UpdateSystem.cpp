@@ -2,24 +2,133 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
+#include "collection/TrashHolder.h"
+#include "engine/animation/AnimationPlayer.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/UiElements.h"
+#include "sdk/PublisherSdk.h"
 #include "state/GameController.h"
+#include "state/SaveSystem.h"
+#include "upgrades/UiController.h"
 
 namespace scoop {
 
-void UpdateSystem::SetTruck() {}
-void UpdateSystem::ResetTruck() {}
-void UpdateSystem::UpdateSpeed() {}
-void UpdateSystem::UpdateCapacity() {}
-void UpdateSystem::UpdateIncome() {}
-void UpdateSystem::TryFreeUpdateSpeed() {}
-void UpdateSystem::TryFreeUpdateCapacity() {}
-void UpdateSystem::TryFreeUpdateIncome() {}
-void UpdateSystem::FreeUpdateSpeed() {}
-void UpdateSystem::FreeUpdateCapacity() {}
-void UpdateSystem::FreeUpdateIncome() {}
-void UpdateSystem::UpdateAll() {}
-void UpdateSystem::UpdateData() {}
+namespace {
+
+// Levels have no upper bound, but an int32 must not overflow: the last level stays.
+int RaiseLevel(int level, int by) {
+    const int64_t raised = static_cast<int64_t>(level) + by;
+    return raised > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(raised);
+}
+
+// Shows the model at the level's part index; an empty list or a dead reference shows nothing.
+void ShowModel(const std::vector<Ref<Node>>& models, int level) {
+    if (models.empty()) return;
+    int index = UpdateSystem::PartIndex(level, static_cast<int>(models.size()));
+    if (index < 0) index = 0;  // a negative level shows the first model
+    if (Node* model = models[static_cast<size_t>(index)].Get()) model->SetActive(true);
+}
+
+void HideAll(const std::vector<Ref<Node>>& models) {
+    for (const Ref<Node>& model : models) {
+        if (model) model->SetActive(false);
+    }
+}
+
+UiController* Hud() {
+    GameController* gc = GameController::instance.Get();
+    return gc ? gc->_UIController.Get() : nullptr;
+}
+
+}  // namespace
+
+void UpdateSystem::SetTruck() {
+    ResetTruck();
+    gameData = SaveSystem::Load();
+    GameController* gc = GameController::instance.Get();
+    if (!gc) return;
+    const int truck = gc->CurrentTruckID;
+    if (truck == 0) {
+        speedLevel = gameData.speedLevel1;
+        capacityLevel = gameData.capacityLevel1;
+        incomeLevel = gameData.incomeLevel1;
+    } else if (truck == 1) {
+        speedLevel = gameData.speedLevel2;
+        capacityLevel = gameData.capacityLevel2;
+        incomeLevel = gameData.incomeLevel2;
+    }
+    if (const auto* wheels = ModelsOf(Kind::Speed, truck)) ShowModel(*wheels, speedLevel);
+    if (const auto* cabins = ModelsOf(Kind::Income, truck)) ShowModel(*cabins, incomeLevel);
+    if (const auto* containers = ModelsOf(Kind::Capacity, truck)) ShowModel(*containers, capacityLevel);
+    if (Node* container = ActiveContainerModel()) {
+        if (auto* holder = container->GetComponent<TrashHolder>()) {
+            holder->RecalculateSpace();
+            holder->CheckSpace(1);
+        }
+    }
+    if (UiController* hud = Hud()) hud->UpdateUpgradePanel();
+}
+
+void UpdateSystem::ResetTruck() {
+    for (const WheelsArray& truck : TruckIdWheels) HideAll(truck.wheelsArray);
+    for (const CabinsArray& truck : TruckIdCabins) HideAll(truck.cabinsArray);
+    for (const ContainersArray& truck : TruckIdContainers) HideAll(truck.containersArray);
+}
+
+void UpdateSystem::UpdateSpeed() { PaidLevelUp(Kind::Speed); }
+void UpdateSystem::UpdateCapacity() { PaidLevelUp(Kind::Capacity); }
+void UpdateSystem::UpdateIncome() { PaidLevelUp(Kind::Income); }
+
+void UpdateSystem::TryFreeUpdateSpeed() { TryFreeLevelUp(Kind::Speed); }
+void UpdateSystem::TryFreeUpdateCapacity() { TryFreeLevelUp(Kind::Capacity); }
+void UpdateSystem::TryFreeUpdateIncome() { TryFreeLevelUp(Kind::Income); }
+
+void UpdateSystem::FreeUpdateSpeed() { FreeLevelUp(Kind::Speed); }
+void UpdateSystem::FreeUpdateCapacity() { FreeLevelUp(Kind::Capacity); }
+void UpdateSystem::FreeUpdateIncome() { FreeLevelUp(Kind::Income); }
+
+void UpdateSystem::UpdateAll() {
+    // Four levels of each kind for the price of one; each kind sees the money the ones
+    // before it left.
+    for (Kind kind : {Kind::Speed, Kind::Capacity, Kind::Income}) {
+        GameController* gc = GameController::instance.Get();
+        if (!gc) return;
+        const int64_t price = PriceOf(kind, LevelOf(kind));
+        if (gc->money >= price && !BarIsAnimating(kind)) {
+            Bounce(kind);
+            // Affordable, so the price fits in an int32.
+            gc->MinusMoney(static_cast<int>(price));
+            int& level = LevelOf(kind);
+            level = RaiseLevel(level, 4);
+            UpdateData();
+            SetTruck();
+            if (LevelOf(kind) % 4 == 0) {
+                if (UiController* hud = Hud()) hud->UpdateProgressBar(BarCode(kind));
+            }
+        }
+        if (UiController* hud = Hud()) hud->UpdateUpgradePanel();
+    }
+}
+
+void UpdateSystem::UpdateData() {
+    GameController* gc = GameController::instance.Get();
+    if (!gc) return;
+    // The truck of the last SetTruck, not the controller's: a truck change files the
+    // outgoing truck's levels under the outgoing truck.
+    const int truck = gameData.CurrentTruckID;
+    if (truck == 0) {
+        gc->speedLevel1 = speedLevel;
+        gc->capacityLevel1 = capacityLevel;
+        gc->incomeLevel1 = incomeLevel;
+    } else if (truck == 1) {
+        gc->speedLevel2 = speedLevel;
+        gc->capacityLevel2 = capacityLevel;
+        gc->incomeLevel2 = incomeLevel;
+    }
+    gc->UpdateData();
+}
 
 int UpdateSystem::PartIndex(int level, int modelCount) {
     // Every model covers four levels; past the last one the last stays shown. Widened so that
@@ -34,11 +143,23 @@ int Price(int factor, int base, int level) {
     const int64_t l = level;
     return static_cast<int32_t>(static_cast<uint32_t>(factor * l * l + base));
 }
+
+int64_t WidePrice(int64_t factor, int64_t base, int level) {
+    // level * level fits: |level| <= 2^31.
+    const int64_t square = static_cast<int64_t>(level) * level;
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    if (square > (kMax - base) / factor) return kMax;
+    return factor * square + base;
+}
 }  // namespace
 
 int UpdateSystem::SpeedPrice(int level) { return Price(15, 10, level); }
 int UpdateSystem::CapacityPrice(int level) { return Price(20, 15, level); }
 int UpdateSystem::IncomePrice(int level) { return Price(25, 20, level); }
+
+int64_t UpdateSystem::SpeedPriceWide(int level) { return WidePrice(15, 10, level); }
+int64_t UpdateSystem::CapacityPriceWide(int level) { return WidePrice(20, 15, level); }
+int64_t UpdateSystem::IncomePriceWide(int level) { return WidePrice(25, 20, level); }
 
 Node* UpdateSystem::ActiveContainerModel() const {
     if (!GameController::instance) return nullptr;
@@ -61,6 +182,127 @@ int UpdateSystem::IncomeValue() const {
     if (rounded >= 2147483648.0f) return INT32_MAX;
     if (rounded < -2147483648.0f) return INT32_MIN;
     return static_cast<int>(rounded);
+}
+
+int& UpdateSystem::LevelOf(Kind kind) {
+    switch (kind) {
+        case Kind::Speed: return speedLevel;
+        case Kind::Capacity: return capacityLevel;
+        case Kind::Income: break;
+    }
+    return incomeLevel;
+}
+
+int64_t UpdateSystem::PriceOf(Kind kind, int level) {
+    switch (kind) {
+        case Kind::Speed: return SpeedPriceWide(level);
+        case Kind::Capacity: return CapacityPriceWide(level);
+        case Kind::Income: break;
+    }
+    return IncomePriceWide(level);
+}
+
+int UpdateSystem::BarCode(Kind kind) {
+    switch (kind) {
+        case Kind::Speed: return 3;
+        case Kind::Capacity: return 1;
+        case Kind::Income: break;
+    }
+    return 2;
+}
+
+const std::vector<Ref<Node>>* UpdateSystem::ModelsOf(Kind kind, int truck) const {
+    if (truck < 0) return nullptr;
+    const auto t = static_cast<size_t>(truck);
+    switch (kind) {
+        case Kind::Speed: return t < TruckIdWheels.size() ? &TruckIdWheels[t].wheelsArray : nullptr;
+        case Kind::Capacity: return t < TruckIdContainers.size() ? &TruckIdContainers[t].containersArray : nullptr;
+        case Kind::Income: break;
+    }
+    return t < TruckIdCabins.size() ? &TruckIdCabins[t].cabinsArray : nullptr;
+}
+
+bool UpdateSystem::BarIsAnimating(Kind kind) {
+    UiController* hud = Hud();
+    if (!hud) return false;
+    UiImage* bar = nullptr;
+    switch (kind) {
+        case Kind::Speed: bar = hud->speedLevel.Get(); break;
+        case Kind::Capacity: bar = hud->capacityLevel.Get(); break;
+        case Kind::Income: bar = hud->incomeLevel.Get(); break;
+    }
+    if (!bar) return false;
+    const auto* player = bar->GetComponent<AnimationPlayer>();
+    return player && player->IsPlaying();
+}
+
+void UpdateSystem::Bounce(Kind kind) {
+    // The models of a list share one parent, whose animator bounces whichever is shown.
+    GameController* gc = GameController::instance.Get();
+    if (!gc) return;
+    const auto* models = ModelsOf(kind, gc->CurrentTruckID);
+    if (!models || models->empty()) return;
+    Node* first = models->front().Get();
+    Node* parent = first ? first->Parent() : nullptr;
+    if (!parent) return;
+    if (auto* animator = parent->GetComponent<Animator>()) animator->Play("Bounce");
+}
+
+void UpdateSystem::FreeCheck(Kind kind) {
+    UiController* hud = Hud();
+    if (!hud) return;
+    switch (kind) {
+        case Kind::Speed: hud->CheckFreeSpeed(); return;
+        case Kind::Capacity: hud->CheckFreeCapacity(); return;
+        case Kind::Income: hud->CheckFreeIncome(); return;
+    }
+}
+
+void UpdateSystem::PaidLevelUp(Kind kind) {
+    GameController* gc = GameController::instance.Get();
+    if (!gc) return;
+    const int64_t price = PriceOf(kind, LevelOf(kind));
+    // Money equal to the price is enough.
+    if (gc->money >= price && !BarIsAnimating(kind)) {
+        gc->PlayUpdateSound();
+        Bounce(kind);
+        // Affordable, so the price fits in an int32.
+        gc->MinusMoney(static_cast<int>(price));
+        int& level = LevelOf(kind);
+        level = RaiseLevel(level, 1);
+        UpdateData();
+        SetTruck();
+        FreeCheck(kind);
+        // A multiple of 4: a new part model has just appeared.
+        if (LevelOf(kind) % 4 == 0) {
+            if (UiController* hud = Hud()) hud->UpdateProgressBar(BarCode(kind));
+        }
+    }
+    if (UiController* hud = Hud()) hud->UpdateUpgradePanel();
+}
+
+void UpdateSystem::TryFreeLevelUp(Kind kind) {
+    // The video may end after this scene is gone; the action then finds the Ref empty.
+    Ref<UpdateSystem> self(this);
+    PublisherSdk::Instance().ShowRewardedVideo([self, kind](bool success) {
+        if (!success) return;
+        if (UpdateSystem* system = self.Get()) system->FreeLevelUp(kind);
+    });
+}
+
+void UpdateSystem::FreeLevelUp(Kind kind) {
+    // A bar still animating drops the granted level.
+    if (BarIsAnimating(kind)) return;
+    if (!GameController::instance) return;
+    Bounce(kind);
+    int& level = LevelOf(kind);
+    level = RaiseLevel(level, 1);
+    UpdateData();
+    SetTruck();
+    FreeCheck(kind);
+    if (LevelOf(kind) % 4 == 0) {
+        if (UiController* hud = Hud()) hud->UpdateProgressBar(BarCode(kind));
+    }
 }
 
 }  // namespace scoop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
@@ -48,11 +49,32 @@ public:
     static int SpeedPrice(int level);
     static int CapacityPrice(int level);
     static int IncomePrice(int level);
+    // The same prices without wrapping, for comparing with money and for display: a price no
+    // int32 can hold stays above every balance. Saturates at the int64 maximum.
+    static int64_t SpeedPriceWide(int level);
+    static int64_t CapacityPriceWide(int level);
+    static int64_t IncomePriceWide(int level);
     // The active truck's container model chosen by its capacity level; nullptr when the
     // truck has no container list.
     Node* ActiveContainerModel() const;
     // Money credited per money note at the current capacity and income levels.
     int IncomeValue() const;
+
+private:
+    enum class Kind { Speed, Capacity, Income };
+
+    int& LevelOf(Kind kind);
+    static int64_t PriceOf(Kind kind, int level);
+    static int BarCode(Kind kind);
+    // The kind's part models of one truck; nullptr when the truck has no list.
+    const std::vector<Ref<Node>>* ModelsOf(Kind kind, int truck) const;
+    // Whether the kind's level bar in the HUD is playing a clip (the purchase guard).
+    static bool BarIsAnimating(Kind kind);
+    void Bounce(Kind kind);
+    static void FreeCheck(Kind kind);
+    void PaidLevelUp(Kind kind);
+    void TryFreeLevelUp(Kind kind);
+    void FreeLevelUp(Kind kind);
 };
 
 }  // namespace scoop

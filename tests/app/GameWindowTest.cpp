@@ -14,7 +14,7 @@ bool BlueDominant(Rgb c) { return c.b > c.r + 60 && c.b > c.g + 40; }
 
 TEST_F(GameWindowTest, DemoSceneShowsSkyGroundAndItsTitleText) {
     std::string error;
-    ASSERT_TRUE(engine->LoadSceneList(error)) << error;
+    engine->SetSceneList({engine->ContentDir() / "scenes" / "demo.json"});
     ASSERT_TRUE(engine->LoadSceneNow(0, error)) << error;
     RunFrames(3);
     ASSERT_EQ(size, glm::ivec2(540, 960));

@@ -75,7 +75,7 @@ TEST_F(TrashHolderTest, RoomCheckNeedsMoreFreeSlotsThanAsked) {
         int free;
         bool room;
     };
-    const bool hud = HudDrivesFullLabel();
+    ASSERT_TRUE(HudDrivesFullLabel());
     const Case cases[] = {{1, 2, true}, {1, 1, false}, {1, 0, false}, {10, 11, true}, {10, 10, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("count " + std::to_string(c.count) + ", free " + std::to_string(c.free));
@@ -85,11 +85,8 @@ TEST_F(TrashHolderTest, RoomCheckNeedsMoreFreeSlotsThanAsked) {
         ui->ActivateFullTextCanva(c.room);
         EXPECT_EQ(holder->CheckSpace(c.count), c.room);
         // Room hides the full label, no room shows it.
-        if (hud) {
-            EXPECT_EQ(FullShown(), !c.room);
-        }
+        EXPECT_EQ(FullShown(), !c.room);
     }
-    if (!hud) GTEST_SKIP() << "the HUD's full label does not follow ActivateFullTextCanva yet";
 }
 
 TEST_F(TrashHolderTest, FreeSlotCountMinusAskedCountSaturatesInsteadOfOverflowing) {
@@ -107,7 +104,7 @@ TEST_F(TrashHolderTest, FreeSlotCountMinusAskedCountSaturatesInsteadOfOverflowin
 TEST_F(TrashHolderTest, ClawTruckWarnsAtTenFreeSlotsShovelTruckOnlyAtOne) {
     TrashHolder* holder = AddContainerModel(0);
     holder->Fill();
-    const bool hud = HudDrivesFullLabel();
+    ASSERT_TRUE(HudDrivesFullLabel());
     struct Case {
         int truck;
         int free;
@@ -125,11 +122,8 @@ TEST_F(TrashHolderTest, ClawTruckWarnsAtTenFreeSlotsShovelTruckOnlyAtOne) {
         ui->ActivateFullTextCanva(c.room);
         Frames(2);  // at least one fixed step
         EXPECT_EQ(holder->isSpace, c.room);
-        if (hud) {
-            EXPECT_EQ(FullShown(), !c.room);
-        }
+        EXPECT_EQ(FullShown(), !c.room);
     }
-    if (!hud) GTEST_SKIP() << "the HUD's full label does not follow ActivateFullTextCanva yet";
 }
 
 TEST_F(TrashHolderTest, PieceWhoseDestructionIsPendingStillHoldsItsSlotUntilTheFrameEnds) {
