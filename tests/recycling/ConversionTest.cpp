@@ -78,7 +78,7 @@ TEST_F(ConversionTest, TheFeedbackPlaysThePickUpSoundLowered) {
     getTrash->pitch = 1.5f;
     for (int n = 0; n < 4; ++n) Arrive("Piece" + std::to_string(n));
     Frames(4);
-    ASSERT_EQ(audio->CountOf("take"), 1);
+    ASSERT_EQ(audio->CountOf("GetTrash"), 1);
     EXPECT_FLOAT_EQ(getTrash->pitch, 1.5f - 0.15f);
 }
 
@@ -192,6 +192,17 @@ TEST_F(ConversionTest, TwoNotesInOneFrameShareACellWithTheNextOne) {
     EXPECT_EQ(CellOf(spot->GetChild(0)), stack->pos[1]);
     EXPECT_EQ(CellOf(spot->GetChild(1)), stack->pos[3]);
     EXPECT_EQ(CellOf(spot->GetChild(2)), stack->pos[3]);
+}
+
+TEST_F(ConversionTest, NoteReleasedInFlightFreesItsPlaceForTheNextCell) {
+    stack->AddMoney();
+    Frames(1);
+    Node* first = spot->GetChild(0);
+    first->SetParent(nullptr);  // the money spot takes it while it still flies
+    stack->AddMoney();
+    Frames(1);
+    ASSERT_EQ(spot->ChildCount(), 1);
+    EXPECT_EQ(CellOf(spot->GetChild(0)), stack->pos[1]);
 }
 
 TEST_F(ConversionTest, NoteStartsAtTheStartPointAndLiesUnderTheSpot) {

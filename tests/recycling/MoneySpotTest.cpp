@@ -147,7 +147,7 @@ TEST_F(MoneySpotTest, ARunPlaysTheMoneySoundOnce) {
     Stack(5);
     TruckAt(1.0f);
     Frames(10);
-    EXPECT_EQ(audio->CountOf("money"), 1);
+    EXPECT_EQ(audio->CountOf("MoneySound"), 1);
 }
 
 }  // namespace

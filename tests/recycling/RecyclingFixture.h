@@ -101,10 +101,10 @@ protected:
         // The pick-up sound player, as the controller would find it by name.
         Node* sounds = scene->CreateNode("Sounds");
         getTrash = scene->CreateNode("GetTrash", sounds)->AddComponent<AudioSource>();
-        getTrash->clip = "take";
+        getTrash->clip = "GetTrash";
         game->GetTrash = getTrash;
         moneySound = scene->CreateNode("MoneySound", sounds)->AddComponent<AudioSource>();
-        moneySound->clip = "money";
+        moneySound->clip = "MoneySound";
         game->MoneySound = moneySound;
     }
 

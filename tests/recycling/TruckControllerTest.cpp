@@ -34,15 +34,6 @@ protected:
         return sent;
     }
 
-    // Stands in for the curve flight: the piece arrives at the intake at once.
-    void Land(Node* piece) {
-        auto* mover = piece->GetComponent<BezierMover>();
-        ASSERT_NE(mover, nullptr) << piece->name;
-        mover->SetEnabled(false);
-        piece->SetParent(intake);
-        piece->SetPosition(intake->Position());
-    }
-
     Node* PieceIn(Node* slotParent, int slot) { return slotParent->GetChild(slot)->GetChild(0); }
 
     Node* truck = nullptr;
@@ -75,12 +66,19 @@ TEST_F(TruckControllerTest, FullContainerIsSentLastSlotFirstOnePerFrameThenStops
     Frames(3);
     EXPECT_TRUE(NewlySent(slots).empty());
 
-    // The unloading ends only when the first slot, released last, is empty.
-    for (int i = 39; i >= 1; --i) Land(PieceIn(slots, i));
-    Frames(2);
-    EXPECT_EQ(log.Count("Stopped"), 0);
-    EXPECT_FALSE(controller->CanRecycle());
-    Land(PieceIn(slots, 0));
+    // The unloading ends only when the first slot, released last, is empty: its piece has
+    // reached the intake.
+    Node* firstSlot = slots->GetChild(0);
+    int emptiedAt = -1;
+    int stoppedAt = -1;
+    for (int frame = 0; frame < 120 && stoppedAt < 0; ++frame) {
+        Frames(1);
+        if (emptiedAt < 0 && firstSlot->ChildCount() == 0) emptiedAt = frame;
+        if (log.Count("Stopped") > 0) stoppedAt = frame;
+    }
+    ASSERT_GE(emptiedAt, 0);
+    // The slot may empty after the truck's tick in a frame; the next tick notices.
+    EXPECT_TRUE(stoppedAt == emptiedAt || stoppedAt == emptiedAt + 1) << emptiedAt << " " << stoppedAt;
     Frames(5);
     EXPECT_EQ(log.Count("Stopped"), 1);
     EXPECT_EQ(log.Count("Can i recycle? + -True"), 1);
@@ -127,8 +125,7 @@ TEST_F(TruckControllerTest, DrivingOutAndInDuringTheUnloadingRaisesNoNewRequest)
     EXPECT_FALSE(controller->RecycleRequest);
     Frames(3);
     EXPECT_EQ(NewlySent(slots).size(), 3u);
-    for (int i = 2; i >= 0; --i) Land(PieceIn(slots, i));
-    Frames(1);
+    Frames(60);
     EXPECT_EQ(log.Count("Stopped"), 1);
     // Still inside the volume: a piece taken now waits for the next entry.
     Node* late = MakeNode("Late", slots->GetChild(0));
@@ -170,8 +167,7 @@ TEST_F(TruckControllerTest, ReentryWithASmallerModelMidUnloadingSkipsMissingSlot
     // Only the new model's two pieces go; the old model's remaining pieces are left alone.
     EXPECT_EQ(NewlySent(second).size(), 2u);
     EXPECT_TRUE(NewlySent(first).empty());
-    for (int i = 1; i >= 0; --i) Land(PieceIn(second, i));
-    Frames(1);
+    Frames(60);
     EXPECT_TRUE(controller->CanRecycle());
 }
 
