@@ -13,6 +13,7 @@
 
 #include "collection/BezierMover.h"
 #include "collection/TrashHolder.h"
+#include "support/TempDir.h"
 #include "engine/EngineComponents.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationLibrary.h"
@@ -43,24 +44,7 @@
 
 namespace scoop::recyclingtest {
 
-// A fresh persistent data directory and content folder for one test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "scoop-recycling-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return dir; }
-
-private:
-    std::filesystem::path dir;
-};
+using test::TempDir;
 
 // A running engine with an empty live scene, a game controller and an upgrade system, the
 // recording SDK, audio backend and vibration bridge, and a temporary save directory.
