@@ -20,6 +20,10 @@ public:
     int counter = 3;
 
     void Update() override;
+
+private:
+    // A broken container template is reported once, not every frame.
+    bool reportedBadContainer = false;
 };
 
 }  // namespace scoop

@@ -1,5 +1,6 @@
 #include "recycling/RecyclingComponents.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/scene/Fields.h"
 #include "recycling/Convertor.h"
 #include "recycling/DrobilkaController.h"
@@ -13,15 +14,6 @@
 #include "recycling/TrashItemController.h"
 #include "recycling/TruckController.h"
 
-// Animator fields need the animator's complete type; they register as soon as the animation
-// headers are part of the engine.
-#if __has_include("engine/animation/Animator.h")
-#include "engine/animation/Animator.h"
-#define SCOOP_REGISTER_ANIMATOR_FIELDS 1
-#else
-#define SCOOP_REGISTER_ANIMATOR_FIELDS 0
-#endif
-
 namespace scoop {
 
 void RegisterRecyclingComponents() {
@@ -30,27 +22,26 @@ void RegisterRecyclingComponents() {
         .Field("_parent", &TruckController::_parent)
         .Field("RecycleRequest", &TruckController::RecycleRequest)
         .Field("Recycle", &TruckController::Recycle);
-    auto recycle = Define<SimpleRecycleController>("SimpleRecycleController");
-    recycle.Field("startPosition", &SimpleRecycleController::startPosition)
-        .Field("itemContainer", &SimpleRecycleController::itemContainer);
-    [[maybe_unused]] auto drobilka = Define<DrobilkaController>("DrobilkaController");
-    auto mainDrobilka = Define<MainDrobilkaController>("MainDrobilkaController");
-    mainDrobilka.Action("Effects", &MainDrobilkaController::Effects);
+    Define<SimpleRecycleController>("SimpleRecycleController")
+        .Field("startPosition", &SimpleRecycleController::startPosition)
+        .Field("itemContainer", &SimpleRecycleController::itemContainer)
+        .Field("anim", &SimpleRecycleController::anim);
+    Define<DrobilkaController>("DrobilkaController").Field("_animator", &DrobilkaController::_animator);
+    // Effects is called by name from the crusher's animation event.
+    Define<MainDrobilkaController>("MainDrobilkaController")
+        .Field("Line", &MainDrobilkaController::Line)
+        .Field("ParticleEffect", &MainDrobilkaController::ParticleEffect)
+        .Action("Effects", &MainDrobilkaController::Effects);
     Define<TrashItemController>("TrashItemController")
         .Field("move", &TrashItemController::move)
         .Field("Target", &TrashItemController::Target);
-    auto spot = Define<GetSpotController>("GetSpotController");
-    spot.Field("startPosition", &GetSpotController::startPosition)
-        .Field("itemContainer", &GetSpotController::itemContainer);
-#if SCOOP_REGISTER_ANIMATOR_FIELDS
-    recycle.Field("anim", &SimpleRecycleController::anim);
-    drobilka.Field("_animator", &DrobilkaController::_animator);
-    mainDrobilka.Field("Line", &MainDrobilkaController::Line);
-    spot.Field("anim", &GetSpotController::anim);
-#endif
-    // Declaration order kept: ParticleEffect follows Line.
-    mainDrobilka.Field("ParticleEffect", &MainDrobilkaController::ParticleEffect);
-    spot.Field("ss", &GetSpotController::ss).Field("counter", &GetSpotController::counter);
+    Define<GetSpotController>("GetSpotController")
+        .Field("startPosition", &GetSpotController::startPosition)
+        .Field("itemContainer", &GetSpotController::itemContainer)
+        .Field("anim", &GetSpotController::anim)
+        .Field("ss", &GetSpotController::ss)
+        .Field("counter", &GetSpotController::counter);
+    // Convert and MoveToStack are the events of the item container's "ItemRecycle" clip.
     Define<Convertor>("Convertor")
         .Field("money", &Convertor::money)
         .Field("stackSystem", &Convertor::stackSystem)

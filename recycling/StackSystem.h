@@ -28,6 +28,10 @@ public:
     // Creates the next stack cell as the last child of parent.
     Node* GetPosition();
     void recalculatePosition();
+
+private:
+    // A short layout table is reported once.
+    bool reportedShortTable = false;
 };
 
 }  // namespace scoop

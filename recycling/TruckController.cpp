@@ -1,10 +1,87 @@
 #include "recycling/TruckController.h"
 
+#include <string>
+
+#include "collection/BezierMover.h"
+#include "collection/TrashHolder.h"
+#include "engine/core/Debug.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+#include "recycling/SimpleRecycleController.h"
+#include "state/GameController.h"
+#include "upgrades/UpdateSystem.h"
+
 namespace scoop {
 
-void TruckController::Update() {}
-void TruckController::OnTriggerEnter(Collider&) {}
-void TruckController::OnTriggerExit(Collider&) {}
-Routine TruckController::AcceptRecRequest() { co_return; }
+namespace {
+
+// The slot parent of the container model the truck uses now; nullptr when the scene lacks
+// the controller, the upgrade system or a container model.
+Node* ActiveSlotParent() {
+    if (!GameController::instance || !GameController::instance->updSystem) return nullptr;
+    Node* model = GameController::instance->updSystem->ActiveContainerModel();
+    if (!model) return nullptr;
+    auto* holder = model->GetComponent<TrashHolder>();
+    return holder ? holder->_parent.Get() : nullptr;
+}
+
+}  // namespace
+
+void TruckController::Update() {
+    if (canRecycle) {
+        if (!RecycleRequest) return;
+        StartRoutine(AcceptRecRequest());
+        RecycleRequest = false;
+        canRecycle = false;
+    }
+    if (RecycleRequest) return;
+    // Slots fill from the first and empty from the last, so the first slot going empty means
+    // the last unloaded piece has reached the intake. A missing slot parent holds nothing.
+    Node* firstSlot = _parent ? _parent->GetChild(0) : nullptr;
+    if (firstSlot && firstSlot->ChildCount() > 0) return;
+    Debug::Log("Stopped");
+    canRecycle = true;
+    Debug::Log(std::string("Can i recycle? + -") + (canRecycle ? "True" : "False"));
+}
+
+void TruckController::OnTriggerEnter(Collider& other) {
+    Node* volume = other.GetNode();
+    if (!volume->CompareTag("Recycle")) return;
+    _parent = ActiveSlotParent();
+    auto* recycler = volume->GetComponent<SimpleRecycleController>();
+    Recycle = recycler ? recycler->startPosition : Ref<Node>();
+    // Pieces sent without a destination would never leave their slots and the truck could
+    // never unload again.
+    if (!Recycle) {
+        Debug::Log("TruckController: the recycler '" + volume->name + "' names no intake node");
+        return;
+    }
+    if (canRecycle) RecycleRequest = true;
+}
+
+void TruckController::OnTriggerExit(Collider& other) {
+    if (other.GetNode()->CompareTag("Recycle")) RecycleRequest = false;
+}
+
+Routine TruckController::AcceptRecRequest() {
+    // _parent is read again at every step: a new entry during the unloading may replace it,
+    // and then a slot index past its end holds nothing.
+    const int n = _parent ? _parent->ChildCount() : 0;
+    for (int i = n - 1; i >= 0; --i) {
+        Node* slot = _parent ? _parent->GetChild(i) : nullptr;
+        if (!slot || slot->ChildCount() == 0) continue;
+        co_await WaitSeconds{0.01f};
+        // Nodes may have gone during the wait; look them up again.
+        slot = _parent ? _parent->GetChild(i) : nullptr;
+        Node* piece = slot ? slot->GetChild(0) : nullptr;
+        if (!piece) continue;
+        if (auto* collider = piece->GetComponent<SphereCollider>()) collider->SetEnabled(true);
+        auto* mover = piece->AddComponent<BezierMover>();
+        mover->_target = Recycle;
+        mover->_parent = Recycle;
+        mover->_stage = 2;
+        mover->Move();
+    }
+}
 
 }  // namespace scoop

@@ -17,6 +17,10 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    // Credited once: the node lives on until the end of the frame.
+    bool arrived = false;
 };
 
 }  // namespace scoop

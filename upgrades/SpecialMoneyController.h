@@ -12,6 +12,10 @@ public:
     Ref<Node> _target;
 
     void Update() override;
+
+private:
+    // Credited once: the node lives on until the end of the frame.
+    bool arrived = false;
 };
 
 }  // namespace scoop

@@ -174,8 +174,14 @@ Node* UpdateSystem::ActiveContainerModel() const {
 
 int UpdateSystem::IncomeValue() const {
     // Single precision throughout; an exact half goes to the even neighbour.
-    const float sum = static_cast<float>(capacityLevel + 1) * 0.4f + static_cast<float>(incomeLevel + 1) * 0.7f;
-    return static_cast<int>(std::nearbyint(sum));
+    // The levels come from the save file: level + 1 is taken wide, and a sum past the int
+    // range (possible only for absurd levels) is held at its end instead of being undefined.
+    const float sum = static_cast<float>(static_cast<int64_t>(capacityLevel) + 1) * 0.4f +
+                      static_cast<float>(static_cast<int64_t>(incomeLevel) + 1) * 0.7f;
+    const float rounded = std::nearbyint(sum);
+    if (rounded >= 2147483648.0f) return INT32_MAX;
+    if (rounded < -2147483648.0f) return INT32_MIN;
+    return static_cast<int>(rounded);
 }
 
 int& UpdateSystem::LevelOf(Kind kind) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "engine/EngineComponents.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationComponents.h"
@@ -87,29 +88,11 @@ inline void RegisterTestComponents() {
 }
 
 // A folder for content files of one test, removed afterwards.
-class TempContent {
+class TempContent : public test::TempDir {
 public:
-    TempContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "scoop-anim-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        std::filesystem::create_directories(dir / "animators");
-        std::filesystem::create_directories(dir / "animations");
-        std::filesystem::create_directories(dir / "scenes");
+    TempContent() : TempDir("anim") {
+        for (const char* sub : {"animators", "animations", "scenes"}) std::filesystem::create_directories(Path() / sub);
     }
-    ~TempContent() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    const std::filesystem::path& Path() const { return dir; }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::ofstream(dir / relative, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path dir;
 };
 
 // A running engine with an empty live scene; nodes added to it wake at once. Frames step

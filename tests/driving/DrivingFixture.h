@@ -11,6 +11,7 @@
 
 #include "driving/PlayerController.h"
 #include "driving/TouchPad.h"
+#include "support/TempDir.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -34,26 +35,7 @@ namespace scoop::drivingtest {
 // One frame of this length is exactly one fixed step.
 inline constexpr float kStep = 0.02f;
 
-// A fresh persistent data directory, so nothing a game controller loads or saves touches the
-// real one.
-class TempDataDir {
-public:
-    TempDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "scoop-driving-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        Paths::SetPersistentDataPath(dir);
-    }
-    ~TempDataDir() {
-        Paths::ResetPersistentDataPath();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-
-private:
-    std::filesystem::path dir;
-};
+using test::TempDataDir;
 
 // A truck on an 80 x 80 square of ground, steered by a pad that covers the whole screen, with
 // a game controller whose start never runs: only its truck id and the upgrade system's speed

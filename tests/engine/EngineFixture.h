@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -134,31 +135,7 @@ inline void RegisterTestComponents() {
     Define<PointerRecorder>("PointerRecorder").Field("label", &PointerRecorder::label);
 }
 
-// A folder under the system temp directory, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("scoop-enginetest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::filesystem::path Write(const std::string& relative, const std::string& text) const {
-        const auto file = path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-    std::filesystem::path path;
-};
+using test::TempDir;
 
 // Owns a running Engine over a temporary content folder. On tear-down the engine goes and
 // every node, component and routine it made must be gone with it.
@@ -171,7 +148,7 @@ protected:
         HookLog().clear();
         liveBefore = ObjectTable::LiveCount();
         routinesBefore = RoutineScheduler::ActiveCount();
-        engine = std::make_unique<Engine>(Engine::Options{content.path});
+        engine = std::make_unique<Engine>(Engine::Options{content.Path()});
     }
 
     void TearDown() override {

@@ -162,7 +162,7 @@ TEST_F(SceneLoading, RefusesFilesThatDoNotParseOrCannotBeRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const auto file = dir.path / "bad.json";
+        const auto file = dir.Path() / "bad.json";
         if (c.text) dir.Write("bad.json", c.text);
         SceneLoader loader(engine->Templates());
         std::string error;

@@ -1,0 +1,187 @@
+#include "RecyclingFixture.h"
+
+namespace scoop::recyclingtest {
+namespace {
+
+class TruckControllerTest : public RecyclingTest {
+protected:
+    void SetUp() override {
+        RecyclingTest::SetUp();
+        truck = MakeNode("Truck");
+        truck->tag = "Player";
+        controller = truck->AddComponent<TruckController>();
+        Node* recycler = MakeNode("Recycler");
+        recycler->tag = "Recycle";
+        volume = recycler->AddComponent<BoxCollider>();
+        volume->isTrigger = true;
+        intake = MakeNode("Intake", recycler);
+        intake->SetPosition(Vec3{8.0f, 1.0f, 0.0f});
+        recycler->AddComponent<SimpleRecycleController>()->startPosition = intake;
+    }
+
+    void Enter() { controller->OnTriggerEnter(*volume); }
+    void Leave() { controller->OnTriggerExit(*volume); }
+
+    // The pieces sent on their way since the last call, in the order they were sent.
+    std::vector<std::string> NewlySent(Node* slotParent) {
+        std::vector<std::string> sent;
+        for (int i = 0; i < slotParent->ChildCount(); ++i) {
+            Node* slot = slotParent->GetChild(i);
+            if (slot->ChildCount() == 0) continue;
+            Node* piece = slot->GetChild(0);
+            if (piece->GetComponent<BezierMover>() && seen.insert(piece->name).second) sent.push_back(piece->name);
+        }
+        return sent;
+    }
+
+    Node* PieceIn(Node* slotParent, int slot) { return slotParent->GetChild(slot)->GetChild(0); }
+
+    Node* truck = nullptr;
+    TruckController* controller = nullptr;
+    BoxCollider* volume = nullptr;
+    Node* intake = nullptr;
+    std::set<std::string> seen;
+};
+
+TEST_F(TruckControllerTest, FullContainerIsSentLastSlotFirstOnePerFrameThenStops) {
+    Node* slots = MakeContainer(truck, 41, 40);
+    LogCapture log;
+    Enter();
+    Frames(1);  // the routine starts and waits before the first piece
+    EXPECT_FALSE(controller->CanRecycle());
+    EXPECT_TRUE(NewlySent(slots).empty());
+    for (int i = 39; i >= 0; --i) {
+        Frames(1);
+        const std::vector<std::string> expected{"Piece" + std::to_string(i)};
+        ASSERT_EQ(NewlySent(slots), expected) << "frame for slot " << i;
+        Node* piece = PieceIn(slots, i);
+        auto* mover = piece->GetComponent<BezierMover>();
+        EXPECT_EQ(mover->_stage, 2);
+        EXPECT_EQ(mover->_target.Get(), intake);
+        EXPECT_EQ(mover->_parent.Get(), intake);
+        EXPECT_TRUE(piece->GetComponent<SphereCollider>()->Enabled());
+        // The piece stays in its slot until its flight ends.
+        EXPECT_EQ(piece->Parent(), slots->GetChild(i));
+    }
+    Frames(3);
+    EXPECT_TRUE(NewlySent(slots).empty());
+
+    // The unloading ends only when the first slot, released last, is empty: its piece has
+    // reached the intake.
+    Node* firstSlot = slots->GetChild(0);
+    int emptiedAt = -1;
+    int stoppedAt = -1;
+    for (int frame = 0; frame < 120 && stoppedAt < 0; ++frame) {
+        Frames(1);
+        if (emptiedAt < 0 && firstSlot->ChildCount() == 0) emptiedAt = frame;
+        if (log.Count("Stopped") > 0) stoppedAt = frame;
+    }
+    ASSERT_GE(emptiedAt, 0);
+    // The slot may empty after the truck's tick in a frame; the next tick notices.
+    EXPECT_TRUE(stoppedAt == emptiedAt || stoppedAt == emptiedAt + 1) << emptiedAt << " " << stoppedAt;
+    Frames(5);
+    EXPECT_EQ(log.Count("Stopped"), 1);
+    EXPECT_EQ(log.Count("Can i recycle? + -True"), 1);
+    const auto& lines = log.Lines();
+    auto stopped = std::find(lines.begin(), lines.end(), "Stopped");
+    ASSERT_NE(stopped, lines.end());
+    ASSERT_NE(stopped + 1, lines.end());
+    EXPECT_EQ(*(stopped + 1), "Can i recycle? + -True");
+    EXPECT_TRUE(controller->CanRecycle());
+    EXPECT_EQ(intake->ChildCount(), 40);
+}
+
+TEST_F(TruckControllerTest, LeavingInTheStepOfEnteringCancelsTheRequest) {
+    Node* slots = MakeContainer(truck, 41, 5);
+    LogCapture log;
+    Enter();
+    Leave();
+    Frames(10);
+    EXPECT_TRUE(NewlySent(slots).empty());
+    EXPECT_TRUE(controller->CanRecycle());
+    EXPECT_FALSE(controller->RecycleRequest);
+    EXPECT_EQ(log.Count("Stopped"), 0);
+}
+
+TEST_F(TruckControllerTest, EnteringWithAnEmptyContainerIsReadyAgainInTheSameFrame) {
+    MakeContainer(truck, 41, 0);
+    LogCapture log;
+    Enter();
+    Frames(1);
+    EXPECT_TRUE(controller->CanRecycle());
+    EXPECT_EQ(log.Count("Stopped"), 1);
+    EXPECT_EQ(log.Count("Can i recycle? + -True"), 1);
+    Frames(5);
+    EXPECT_EQ(log.Count("Stopped"), 1);
+}
+
+TEST_F(TruckControllerTest, DrivingOutAndInDuringTheUnloadingRaisesNoNewRequest) {
+    Node* slots = MakeContainer(truck, 41, 3);
+    LogCapture log;
+    Enter();
+    Frames(2);
+    Leave();
+    Enter();
+    EXPECT_FALSE(controller->RecycleRequest);
+    Frames(3);
+    EXPECT_EQ(NewlySent(slots).size(), 3u);
+    Frames(60);
+    EXPECT_EQ(log.Count("Stopped"), 1);
+    // Still inside the volume: a piece taken now waits for the next entry.
+    Node* late = MakeNode("Late", slots->GetChild(0));
+    Frames(5);
+    EXPECT_EQ(late->GetComponent<BezierMover>(), nullptr);
+    EXPECT_EQ(log.Count("Stopped"), 1);
+    Leave();
+    Enter();
+    Frames(2);
+    EXPECT_NE(late->GetComponent<BezierMover>(), nullptr);
+}
+
+TEST_F(TruckControllerTest, CapacityUpgradeDuringTheUnloadingKeepsEmptyingTheFirstModel) {
+    Node* first = MakeContainer(truck, 41, 6);
+    Node* second = MakeContainer(truck, 49, 0);
+    Enter();
+    Frames(3);
+    EXPECT_EQ(NewlySent(first).size(), 2u);
+    upgrades->capacityLevel = 4;  // the second model is the active one from now on
+    Frames(4);
+    EXPECT_EQ(NewlySent(first).size(), 4u);
+    EXPECT_EQ(controller->_parent.Get(), first);
+    EXPECT_EQ(second->ChildCount(), 49);
+}
+
+// Entering again mid-unloading swaps the slot parent under the running routine; indices past
+// the new one's end hold nothing and the routine must come to its end without touching them.
+TEST_F(TruckControllerTest, ReentryWithASmallerModelMidUnloadingSkipsMissingSlots) {
+    Node* first = MakeContainer(truck, 41, 40);
+    Node* second = MakeContainer(truck, 3, 2);
+    Enter();
+    Frames(3);
+    EXPECT_EQ(NewlySent(first).size(), 2u);
+    upgrades->capacityLevel = 4;
+    Leave();
+    Enter();
+    EXPECT_EQ(controller->_parent.Get(), second);
+    Frames(5);
+    // Only the new model's two pieces go; the old model's remaining pieces are left alone.
+    EXPECT_EQ(NewlySent(second).size(), 2u);
+    EXPECT_TRUE(NewlySent(first).empty());
+    Frames(60);
+    EXPECT_TRUE(controller->CanRecycle());
+}
+
+TEST_F(TruckControllerTest, OnlyRecyclerVolumesRaiseARequest) {
+    MakeContainer(truck, 41, 1);
+    Node* other = MakeNode("Fence");
+    other->tag = "Untagged";
+    auto* fence = other->AddComponent<BoxCollider>();
+    controller->OnTriggerEnter(*fence);
+    EXPECT_FALSE(controller->RecycleRequest);
+    Enter();
+    controller->OnTriggerExit(*fence);
+    EXPECT_TRUE(controller->RecycleRequest);
+}
+
+}  // namespace
+}  // namespace scoop::recyclingtest
