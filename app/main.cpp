@@ -11,6 +11,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "bot/HeadlessGame.h"
+#include "state/GameComponents.h"
 
 #ifdef SCOOP_WINDOWED
 #include "app/WindowedRun.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) scoop::Paths::SetPersistentDataPath(opt.dataDir);
     if (!opt.contentDir.empty()) scoop::Paths::SetContentPath(opt.contentDir);
     scoop::RegisterEngineComponents();
+    // The level scenes carry the game's components: the windowed game needs them as well.
+    scoop::RegisterGameComponents();
     if (opt.headless) return RunHeadless(opt);
 #ifdef SCOOP_WINDOWED
     scoop::WindowedRunOptions windowed{opt.level, opt.frames, opt.screenshot, 540, 960, opt.stats};
