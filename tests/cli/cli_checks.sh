@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The executable as a player or a script meets it: options, exit codes, the summary line, and
+# a save file that an independent reader of the format accepts.
+# usage: cli_checks.sh SCOOP_BINARY SOURCE_DIR
+set -u
+scoop="$1"
+src="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+expect_exit() {
+  local want="$1"; shift
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want: $(cat "$work/err")"
+}
+
+# Wrong options: a usage message and exit code 2.
+expect_exit 2 "$scoop" --bogus
+grep -q -- "--help" "$work/err" || fail "a wrong option names --help"
+expect_exit 2 "$scoop" --headless --frames 10 --seconds 1
+expect_exit 2 "$scoop" --headless --frames -5
+
+# A scene that is not in the list is refused with a message, not a crash.
+expect_exit 1 "$scoop" --headless --level 99 --frames 10 --data-dir "$work/d0"
+grep -q "99" "$work/err" || fail "the refused level is named: $(cat "$work/err")"
+
+# A headless run prints one JSON line and leaves a save file the independent reader accepts.
+expect_exit 0 "$scoop" --headless --frames 120 --data-dir "$work/d1"
+[ "$(wc -l <"$work/out")" -eq 1 ] || fail "the summary is one line: $(cat "$work/out")"
+python3 - "$work/out" <<'PY' || fail "the summary holds the run's figures"
+import json, sys
+s = json.load(open(sys.argv[1]))
+for key in ("frames", "simulatedSeconds", "scene", "meanFrameMs", "worstFrameMs"):
+    assert key in s, key
+assert s["frames"] == 120 and s["scene"] == 0, s
+PY
+python3 "$src/tools/saveinspect.py" "$work/d1/data.qnd" >"$work/record.json" || fail "saveinspect refuses the game's save file"
+python3 - "$work/record.json" <<'PY' || fail "the inspected record holds a fresh game's values"
+import json, sys
+r = json.load(open(sys.argv[1]))
+text = json.dumps(r)
+assert "money" in text and "levelsStars" in text, text
+PY
+
+# A damaged save file is kept aside and the game starts from a fresh record.
+mkdir -p "$work/d2"
+printf 'not a save file' >"$work/d2/data.qnd"
+expect_exit 0 "$scoop" --headless --frames 30 --data-dir "$work/d2"
+[ -f "$work/d2/data.qnd.damaged-1" ] || fail "the damaged file is kept aside"
+python3 "$src/tools/saveinspect.py" "$work/d2/data.qnd" >/dev/null || fail "a fresh save replaces the damaged one"
+
+if [ "$failures" -eq 0 ]; then
+  echo "cli checks passed"
+  exit 0
+fi
+exit 1
