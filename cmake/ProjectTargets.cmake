@@ -1,5 +1,10 @@
 # Warnings are errors for the project's own code only.
 set(SCOOP_WARNINGS -Wall -Wextra -Werror)
+# g++ 12 reports false -Wrestrict overlaps inside std::string concatenation at -O3 (fixed in
+# g++ 13); they are not in our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND SCOOP_WARNINGS -Wno-restrict)
+endif()
 
 # A static library from every .cpp below the given folders; skipped while they hold none.
 function(scoop_library name)
