@@ -45,7 +45,8 @@ public:
     TemplateLibrary& Templates() { return templates; }
     const std::filesystem::path& ContentDir() const { return options.contentDir; }
 
-    // One frame, in the order the engine defines (see the frame description in design.md).
+    // One frame: input, fixed steps (FixedUpdate, then triggers), starts and Update, routines,
+    // animation, LateUpdate, then destruction and a requested scene switch.
     void Step(float frameTime);
     void QueuePointer(PointerInput e) { pointerQueue.push_back(e); }
 

@@ -307,37 +307,37 @@ class Level:
         j = rd.integer(c[1], f"{where}[1]", 0, self.town.bz - 1)
         return (i, j)
 
-    def place(self, spec, where, opens_block=True):
+    def place(self, desc, where, opens_block=True):
         """A position: {"cell": [i, j]} | {"crossing": [i, j]} | {"at": [x, z]} | {"near": "place"},
         each with an optional "offset": [dx, dz] and "yaw" (degrees)."""
         rd = self.rd
-        rd.obj(spec, where, optional=("cell", "crossing", "at", "near", "offset", "yaw"))
-        kinds = [k for k in ("cell", "crossing", "at", "near") if k in spec]
+        rd.obj(desc, where, optional=("cell", "crossing", "at", "near", "offset", "yaw"))
+        kinds = [k for k in ("cell", "crossing", "at", "near") if k in desc]
         if len(kinds) != 1:
             rd.fail(where, "give exactly one of cell, crossing, at, near")
         kind = kinds[0]
         t = self.town
         cell = None
         if kind == "cell":
-            cell = self.cell(spec["cell"], f"{where}.cell")
+            cell = self.cell(desc["cell"], f"{where}.cell")
             x, z = t.cell_centre(*cell)
         elif kind == "crossing":
-            c = rd.array(spec["crossing"], f"{where}.crossing")
+            c = rd.array(desc["crossing"], f"{where}.crossing")
             if len(c) != 2:
                 rd.fail(f"{where}.crossing", "expected [i, j]")
             x, z = t.crossing(rd.integer(c[0], f"{where}.crossing[0]", 0, t.bx),
                               rd.integer(c[1], f"{where}.crossing[1]", 0, t.bz))
         elif kind == "at":
-            x, z = rd.pair(spec["at"], f"{where}.at")
+            x, z = rd.pair(desc["at"], f"{where}.at")
         else:
-            other = rd.string(spec["near"], f"{where}.near")
+            other = rd.string(desc["near"], f"{where}.near")
             if other not in self.places:
                 rd.fail(f"{where}.near", f"'{other}' is not placed before this")
             x, z = self.places[other][0], self.places[other][1]
-        if "offset" in spec:
-            dx, dz = rd.pair(spec["offset"], f"{where}.offset")
+        if "offset" in desc:
+            dx, dz = rd.pair(desc["offset"], f"{where}.offset")
             x, z = x + dx, z + dz
-        yaw = rd.number(spec.get("yaw", 0), f"{where}.yaw", -360, 360)
+        yaw = rd.number(desc.get("yaw", 0), f"{where}.yaw", -360, 360)
         limit_x = t.ground_w / 2 - 1.0
         limit_z = t.ground_d / 2 - 1.0
         if abs(x) > limit_x or abs(z) > limit_z:
@@ -360,8 +360,8 @@ class Level:
             self.places[key] = self.place(p[key], f"places.{key}")
             self.reserve(key, self.places[key])
         zoom = []
-        for k, spec in enumerate(rd.array(p.get("zoomOut", []), "places.zoomOut")):
-            zoom.append(self.place(spec, f"places.zoomOut[{k}]"))
+        for k, desc in enumerate(rd.array(p.get("zoomOut", []), "places.zoomOut")):
+            zoom.append(self.place(desc, f"places.zoomOut[{k}]"))
             self.reserve("zoomOut", zoom[-1])
         self.place_lists["zoomOut"] = zoom
 
@@ -546,13 +546,13 @@ class Level:
                     self.lamps.append((lx, lz))
                     self.reserved.append((square(lx, lz, 0.3), "lamp"))
 
-    def areas(self, spec, where):
+    def areas(self, desc, where):
         """[(weight, sampler)] for an area list; a sampler returns a random (x, z)."""
         rd = self.rd
         t = self.town
         rng = self.rng
         out = []
-        for k, a in enumerate(rd.array(spec, where)):
+        for k, a in enumerate(rd.array(desc, where)):
             w = f"{where}[{k}]"
             rd.obj(a, w, required=("in",), optional=("share", "cell"))
             kind = rd.string(a["in"], f"{w}.in", ["roads", "parks", "cell"])
