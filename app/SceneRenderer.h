@@ -58,8 +58,9 @@ public:
 
     const Stats& LastStats() const { return stats; }
     ParticleField& Particles() { return particles; }
-    // World height of the blob shadows (the town's ground).
-    float shadowHeight = 0.02f;
+    // World height of the blob shadows: just above the roads and plazas (0.02 over the grass),
+    // so that they do not fight with those surfaces for depth.
+    float shadowHeight = 0.035f;
 
 private:
     struct Mesh {

@@ -59,7 +59,7 @@ void main() {
         vec2 cell = floor(vUv * 4.0);
         base.rgb *= mix(1.0, 0.82, mod(cell.x + cell.y, 2.0));
     } else if (pattern == 3) {
-        float line = step(abs(fract(vUv.x) - 0.5), 0.035) * step(fract(vUv.y * 2.0), 0.5);
+        float line = step(abs(fract(vUv.x) - 0.5), 0.022) * step(fract(vUv.y * 2.0), 0.5);
         base.rgb = mix(base.rgb, vec3(0.97, 0.95, 0.86), line);
     }
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);

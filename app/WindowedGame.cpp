@@ -5,14 +5,18 @@
 
 #include "app/AppSdkHost.h"
 #include "app/AudioDevice.h"
+#include "app/DesktopHaptics.h"
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Haptics.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "feedback/DesktopBridge.h"
+#include "feedback/VibrationManager.h"
 #include "sdk/OfflineSdk.h"
 #include "state/SaveSystem.h"
 
@@ -24,6 +28,10 @@ WindowedGame::WindowedGame(Engine& e) : engine(e) {
 
 WindowedGame::~WindowedGame() {
     if (sdkHost) PublisherSdk::SetInstance(nullptr);
+    if (haptics) {
+        Haptics::SetHandler(nullptr);
+        VibrationManager::SetBridge(nullptr);
+    }
 }
 
 bool WindowedGame::Open(const Options& o, std::string& error) {
@@ -35,6 +43,11 @@ bool WindowedGame::Open(const Options& o, std::string& error) {
         auto host = std::make_unique<AppSdkHost>();
         sdkHost = host.get();
         PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::move(host)));
+    }
+    if (options.installVibration) {
+        VibrationManager::SetBridge(std::make_unique<DesktopBridge>());
+        haptics = std::make_shared<DesktopHaptics>();
+        Haptics::SetHandler([h = haptics] { h->Vibrate(); });
     }
     // Particles and caches belong to one scene.
     engine.onSceneStarted = [this](Scene&) { renderer.Particles().Clear(); };
@@ -80,6 +93,7 @@ bool WindowedGame::Frame() {
     if (!open) return false;
     HandleEvents();
     if (quit) return false;
+    if (beforeFrame) beforeFrame();
     const uint64_t ticks = SDL_GetPerformanceCounter();
     const double measured = static_cast<double>(ticks - lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastTicks = ticks;
@@ -110,6 +124,7 @@ bool WindowedGame::Frame() {
     if (running) {
         if (beforeStep) beforeStep();
         engine.Step(frameTime);
+        if (afterStep) afterStep();
     }
     Scene* scene = engine.ActiveScene();
     ui.ResetStats();

@@ -15,6 +15,7 @@
 namespace scoop {
 
 class AppSdkHost;
+class DesktopHaptics;
 class Engine;
 
 // The game a person plays: the engine's frame loop in a window. Each frame reads the
@@ -30,6 +31,9 @@ public:
         bool openAudio = true;
         // Installs the offline SDK with this app's screens as PublisherSdk::Instance().
         bool installSdk = true;
+        // Installs the desktop vibrator bridge for VibrationManager and the rumble for the
+        // platform's Haptics; both are taken out again with the game.
+        bool installVibration = true;
         bool showStats = false;
     };
 
@@ -57,9 +61,16 @@ public:
 
     // Runs when the app goes to the background; syncs the save file unless replaced.
     std::function<void()> onBackground;
-    // Before each game step (a bot queues its pointer events here).
+    // Before each game step (a bot queues its pointer events here), and after it.
     std::function<void()> beforeStep;
+    std::function<void()> afterStep;
+    // At the start of every frame, stepped or not, before the platform's pointers are handed
+    // out: what QueuePointer adds here reaches the SDK's screens as a real finger would.
+    std::function<void()> beforeFrame;
+    // A pointer event as the platform delivers one (window pixels, y up).
+    void QueuePointer(const PointerInput& p) { pointers.push_back(p); }
 
+    Engine& GetEngine() { return engine; }
     SdlWindow& Window() { return window; }
     SceneRenderer& Renderer() { return renderer; }
     AppSdkHost* SdkScreens() { return sdkHost; }
@@ -78,6 +89,7 @@ private:
     InputRouter input;
     FrameLimiter limiter;
     AppSdkHost* sdkHost = nullptr;  // owned by the installed SDK
+    std::shared_ptr<DesktopHaptics> haptics;
     std::vector<PointerInput> pointers;
     bool open = false;
     bool quit = false;

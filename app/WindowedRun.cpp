@@ -3,12 +3,16 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
 
+#include "app/WindowedBot.h"
 #include "app/WindowedGame.h"
+#include "bot/GameStart.h"
+#include "bot/PlayerBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
-#include "engine/render/Material.h"
+#include "state/GameController.h"
 
 namespace scoop {
 
@@ -39,21 +43,24 @@ int RunWindowed(const WindowedRunOptions& o) {
         std::fprintf(stderr, "scoop: %s; run with --headless where there is no display\n", error.c_str());
         return 1;
     }
-    if (!engine.LoadSceneList(error)) {
+    if (!GameStart::OpenFirstScene(engine, o.level, error)) {
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
         return 1;
     }
-    const auto materials = engine.ContentDir() / "materials.json";
-    if (std::filesystem::exists(materials) && !MaterialLibrary::Load(materials, error)) {
-        std::fprintf(stderr, "scoop: %s\n", error.c_str());
-        return 1;
-    }
-    if (!engine.LoadSceneNow(o.level, error)) {
-        std::fprintf(stderr, "scoop: %s\n", error.c_str());
-        return 1;
-    }
+    std::unique_ptr<WindowedBot> bot;
+    if (o.bot) bot = std::make_unique<WindowedBot>(game);
     const int code = game.Run(o.frames, o.screenshot);
     if (code == 0 && !o.screenshot.empty()) std::printf("scoop: screenshot written to %s\n", o.screenshot.c_str());
+    if (bot) {
+        const PlayerBot::Stats& s = bot->Bot().GetStats();
+        const GameController* gc = GameController::instance.Get();
+        const nlohmann::json summary{{"piecesCollected", s.piecesCollected},
+                                     {"notesCredited", s.notesCredited},
+                                     {"upgradesBought", s.upgradesBought},
+                                     {"money", gc ? gc->money : 0},
+                                     {"stars", gc ? gc->countofStars : 0}};
+        std::printf("%s\n", summary.dump().c_str());
+    }
     return code;
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace scoop {
 
 // The windowed game from the command line: opens the window, loads the level, runs until the
-// window closes or `frames` frames have run (then writes the screenshot, if asked).
+// window closes or `frames` frames have run (then writes the screenshot, if asked). The data
+// directory and the components are set up before.
 struct WindowedRunOptions {
-    int level = 0;
+    // Opened as the world map opens it (see GameStart); without it the saved scene opens.
+    std::optional<int> level;
+    // The player bot drives; its figures are printed at the end.
+    bool bot = false;
     int64_t frames = 0;
     std::string screenshot;
     int width = 540;

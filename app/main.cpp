@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     Options opt;
     app.add_flag("--headless", opt.headless, "Run without window or audio device and print a JSON summary");
     auto* levelOpt = app.add_option("--level", opt.level, "Scene index to open")->check(CLI::NonNegativeNumber);
-    auto* botOpt = app.add_flag("--bot", opt.bot, "Let the player bot drive (headless)");
+    app.add_flag("--bot", opt.bot, "Let the player bot drive");
     app.add_flag("--log", opt.log, "Echo the game's log lines to stderr (headless)");
     auto* secondsOpt = app.add_option("--seconds", opt.seconds, "Seconds to run, then exit")
                            ->check(CLI::PositiveNumber);
@@ -98,10 +98,6 @@ int main(int argc, char** argv) {
         return e.get_exit_code() == 0 ? code : 2;
     }
     opt.levelGiven = levelOpt->count() > 0;
-    if (botOpt->count() > 0 && !opt.headless) {
-        std::fprintf(stderr, "scoop: --bot needs --headless\nRun with --help for more information.\n");
-        return 2;
-    }
     if (!opt.dataDir.empty()) scoop::Paths::SetPersistentDataPath(opt.dataDir);
     if (!opt.contentDir.empty()) scoop::Paths::SetContentPath(opt.contentDir);
     scoop::RegisterEngineComponents();
@@ -109,7 +105,12 @@ int main(int argc, char** argv) {
     scoop::RegisterGameComponents();
     if (opt.headless) return RunHeadless(opt);
 #ifdef SCOOP_WINDOWED
-    scoop::WindowedRunOptions windowed{opt.level, opt.frames, opt.screenshot, 540, 960, opt.stats};
+    scoop::WindowedRunOptions windowed;
+    if (opt.levelGiven) windowed.level = opt.level;
+    windowed.bot = opt.bot;
+    windowed.frames = opt.frames;
+    windowed.screenshot = opt.screenshot;
+    windowed.showStats = opt.stats;
     if (!scoop::ParseWindowSize(opt.window, windowed.width, windowed.height)) {
         std::fprintf(stderr, "scoop: --window: expected WxH, got %s\n", opt.window.c_str());
         return 2;

@@ -1,15 +1,21 @@
 // The renderer's CPU cost per frame (draw submission, not the GPU's work) on a town-sized
-// scene with a HUD, and the frame rate Mesa's software renderer reaches at 720 x 1280.
+// scene with a HUD and on the first real level, and the frame rates Mesa's software renderer
+// reaches at 720 x 1280.
 // Needs a display: it starts its own Xvfb and skips when there is none.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/UiBatch.h"
 #include "app/UiRenderer.h"
 #include "app/WindowedGame.h"
+#include "bot/GameStart.h"
+#include "engine/core/Paths.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -18,6 +24,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiElements.h"
+#include "state/GameComponents.h"
 #include "tests/app/XvfbDisplay.h"
 
 namespace {
@@ -183,5 +190,67 @@ void BM_SoftwareFramesPerSecond(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SoftwareFramesPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The first real level, opened as the game opens it (its own scratch save), after a second of
+// play so that the HUD, the tutorial and the truck are settled. Runs after the town cases.
+Fixture* LevelOne() {
+    static bool tried = false;
+    static bool ok = false;
+    Fixture& f = Shared();
+    if (tried) return ok ? &f : nullptr;
+    tried = true;
+    if (!f.game) return nullptr;
+    static std::string dir = (std::filesystem::temp_directory_path() / "scoop-render-bench-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) return nullptr;
+    Paths::SetPersistentDataPath(dir);
+    RegisterGameComponents();
+    if (!GameStart::OpenFirstScene(*f.engine, 0, f.error)) return nullptr;
+    for (int i = 0; i < 60; ++i) f.engine->Step(1.0f / 60.0f);
+    ok = true;
+    return &f;
+}
+
+void BM_LevelOneSubmission(benchmark::State& state) {
+    Fixture* f = LevelOne();
+    if (!f) {
+        state.SkipWithError("level 1 did not open");
+        return;
+    }
+    Scene& scene = *f->engine->ActiveScene();
+    UiBatch ui;
+    std::string error;
+    ui.Init(error);
+    const glm::ivec2 size = f->game->DrawableSize();
+    for (auto _ : state) {
+        f->game->Renderer().Render(scene, size.x, size.y, 1.0f / 60.0f);
+        ui.ResetStats();
+        ui.Begin(size.x, size.y);
+        UiRenderer::Draw(scene, ui);
+        ui.End();
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["drawCalls"] = f->game->Renderer().LastStats().drawCalls + ui.DrawCalls();
+    state.counters["instances"] = f->game->Renderer().LastStats().instances;
+}
+BENCHMARK(BM_LevelOneSubmission)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Whole frames of the level under llvmpipe: events, the game's step, drawing, presenting.
+void BM_LevelOneSoftwareFramesPerSecond(benchmark::State& state) {
+    Fixture* f = LevelOne();
+    if (!f) {
+        state.SkipWithError("level 1 did not open");
+        return;
+    }
+    for (auto _ : state) {
+        f->game->Frame();
+        f->game->Present();
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = f->game->LastDrawCalls();
+}
+BENCHMARK(BM_LevelOneSoftwareFramesPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "bot/GameStart.h"
 #include "bot/PlayerBot.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/render/Material.h"
 #include "engine/runtime/HeadlessRunner.h"
 #include "engine/scene/Scene.h"
 #include "feedback/RecordingBridge.h"
@@ -53,27 +53,7 @@ bool HeadlessGame::Start(std::string& error) {
     savesAtStart = SaveSystem::WriteCount();
 
     engine = std::make_unique<Engine>(Engine::Options{options.contentDir});
-    if (!engine->LoadSceneList(error)) return false;
-    const auto materials = engine->ContentDir() / "materials.json";
-    if (std::filesystem::exists(materials) && !MaterialLibrary::Load(materials, error)) return false;
-
-    GameData data = SaveSystem::Load();
-    int scene = data.localLevel;
-    if (options.level) {
-        if (*options.level < 0 || *options.level >= engine->SceneCount()) {
-            error = "--level " + std::to_string(*options.level) + ": the game has scenes 0 to " +
-                    std::to_string(engine->SceneCount() - 1);
-            return false;
-        }
-        // What choosing the level on the world map leaves in the save; nothing else changes.
-        data.level = *options.level;
-        data.localLevel = *options.level;
-        SaveSystem::Save(data);
-        scene = *options.level;
-    }
-    // The controller's own rule for a stored scene past the list; it redirects there anyway.
-    if (scene < 0 || scene >= engine->SceneCount()) scene = engine->SceneCount() > 1 ? 1 : 0;
-    if (!engine->LoadSceneNow(scene, error)) return false;
+    if (!GameStart::OpenFirstScene(*engine, options.level, error)) return false;
 
     runner = std::make_unique<HeadlessRunner>(*engine);
     if (options.bot) bot = std::make_unique<PlayerBot>(*engine);

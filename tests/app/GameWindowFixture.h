@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,7 +37,9 @@ protected:
         options.window.msaaSamples = 0;
         options.fixedFrameTime = true;
         options.limitFrameRate = false;
-        options.installSdk = false;
+        options.installSdk = realGame;
+        options.installVibration = realGame;
+        options.openAudio = realGame;
         std::string error;
         ASSERT_TRUE(game->Open(options, error)) << error;
     }
@@ -72,6 +75,22 @@ protected:
         }
         return n;
     }
+    // A mouse event through SDL's queue, in window coordinates (y down), as the platform sends it.
+    static void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
     static Rgb ToRgb(Vec4 c) {
         return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};
     }
@@ -99,6 +118,8 @@ protected:
         return r;
     }
 
+    // Set before SetUp: the window gets the game's own SDK screens, vibration and audio.
+    bool realGame = false;
     XvfbDisplay xvfb;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<WindowedGame> game;

@@ -117,21 +117,6 @@ public:
     Vec2 moved{0.0f};
 };
 
-void PushMouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
 
 TEST_F(GameWindowTest, MouseDragThroughSdlsQueueReachesTheElementUnderIt) {
     NewScene();

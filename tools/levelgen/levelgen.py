@@ -51,11 +51,15 @@ EDGE_CLEARANCE = 1.5   # trash keeps this far from a road's edge, park trash fro
 FENCE_THICKNESS = 0.4
 FENCE_HEIGHT = 1.0
 ROAD_TOP = 0.02        # roads and plazas lie this far above the grass
-CAMERA_OFFSET = (0.0, 16.0, -13.0)
+# The fields around the town, so that the camera sees land past the fence, not sky; a little
+# below the town's ground, which keeps its own look and its navigation.
+OUTSKIRTS_MARGIN = 80.0
+OUTSKIRTS_DROP = 0.05
+CAMERA_OFFSET = (0.0, 21.0, -17.5)
 CAMERA_PITCH = 50.0
 # The follow camera's other views: zoomed out (same pitch), and over the upgrade area (its start
 # moves this 2.5 further back and tilts it 5 degrees more).
-ZOOM_VIEW = (0.0, 24.0, -19.5)
+ZOOM_VIEW = (0.0, 27.0, -22.5)
 UPGRADE_VIEW = (0.0, 11.0, -8.0)
 UPGRADE_PITCH = 42.0
 
@@ -758,7 +762,7 @@ class Level:
         return {"name": "Main Camera", "tag": "MainCamera", "position": vec(x + ox, oy, z + oz),
                 "rotation": vec(CAMERA_PITCH, 0, 0),
                 "components": [{"type": "Camera", "fields": {"backgroundColor": background, "farClip": 400,
-                                                              "fieldOfView": 50}},
+                                                              "fieldOfView": 55}},
                                {"type": "CameraFollow", "fields": follow}]}
 
     def world(self):
@@ -828,7 +832,11 @@ class Level:
             {"template": "Fence", "name": "FenceEast", "position": vec(hw, 0, 0), "rotation": vec(0, 90, 0),
              "scale": vec(t.ground_d, 1, 1)},
         ]
-        children = [ground,
+        outskirts = {"name": "Outskirts", "position": vec(0, -OUTSKIRTS_DROP, 0),
+                     "scale": vec(t.ground_w + 2 * OUTSKIRTS_MARGIN, 1, t.ground_d + 2 * OUTSKIRTS_MARGIN),
+                     "components": [{"type": "MeshRenderer",
+                                     "fields": {"material": self.night_variant("Meadow"), "mesh": 4}}]}
+        children = [ground, outskirts,
                     {"name": "Roads", "children": roads}]
         if blocks:
             children.append({"name": "Blocks", "children": blocks})
