@@ -113,6 +113,19 @@ NavBuildResult NavMeshBuilder::Build(const NavBuildInput& input, const NavBuildS
     cfg.bmax[0] += cfg.cs;
     cfg.bmax[2] += cfg.cs;
     cfg.bmax[1] += settings.agentHeight;
+    // A broken ground size (huge, infinite or NaN) must be refused here: Recast would try to
+    // allocate the whole grid, and the float-to-int cell counts would overflow first.
+    constexpr double kMaxCellsPerSide = 8192.0;
+    for (int axis : {0, 2}) {
+        const double cells = (static_cast<double>(cfg.bmax[axis]) - cfg.bmin[axis]) / cfg.cs;
+        if (!std::isfinite(cfg.bmin[axis]) || !std::isfinite(cfg.bmax[axis]) || !(cells <= kMaxCellsPerSide)) {
+            return Outcome(settings, NavBuildResult::Status::Failed,
+                           "the walkable ground is too large or not finite; no mesh built");
+        }
+    }
+    if (!std::isfinite(cfg.bmin[1]) || !std::isfinite(cfg.bmax[1])) {
+        return Outcome(settings, NavBuildResult::Status::Failed, "the walkable ground height is not finite");
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);
