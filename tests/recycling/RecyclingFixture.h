@@ -46,16 +46,13 @@ namespace scoop::recyclingtest {
 
 using test::TempDir;
 
-// A running engine with an empty live scene, a game controller and an upgrade system, the
-// recording SDK, audio backend and vibration bridge, and a temporary save directory.
-//
-// The controller and the upgrade system are disabled so their start hooks do not run: the
-// recycling classes only need `instance`, AddMoney, the sound players and the two levels.
-class RecyclingTest : public ::testing::Test {
-protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
 
-    void SetUp() override {
+// What every recycling test runs inside: registered components, a fresh clock and keys, a
+// temporary save directory, and the recording SDK, audio backend and vibration bridge in
+// place of the real ones; everything is put back when it goes.
+class GameDoubles {
+public:
+    GameDoubles() {
         RegisterEngineComponents();
         RegisterGameComponents();
         AnimationLibrary::Clear();
@@ -71,7 +68,42 @@ protected:
         auto recordingBridge = std::make_unique<RecordingBridge>();
         bridge = recordingBridge.get();
         VibrationManager::SetBridge(std::move(recordingBridge));
+    }
+    ~GameDoubles() {
+        AnimationLibrary::Clear();
+        VibrationManager::ResetForTests();
+        Audio::SetBackend(std::move(previousAudio));
+        PublisherSdk::SetInstance(std::move(previousSdk));
+        Paths::ResetPersistentDataPath();
+        Input::Reset();
+        Time::Reset();
+    }
+    GameDoubles(const GameDoubles&) = delete;
+    GameDoubles& operator=(const GameDoubles&) = delete;
 
+    TempDir data{"recycling"};
+    RecordingSdk* sdk = nullptr;
+    RecordingAudioBackend* audio = nullptr;
+    RecordingBridge* bridge = nullptr;
+
+private:
+    std::unique_ptr<PublisherSdk> previousSdk;
+    std::unique_ptr<AudioBackend> previousAudio;
+};
+
+// A running engine with an empty live scene, a game controller and an upgrade system, the
+// recording SDK, audio backend and vibration bridge, and a temporary save directory.
+//
+// The controller and the upgrade system are disabled so their start hooks do not run: the
+// recycling classes only need `instance`, AddMoney, the sound players and the two levels.
+class RecyclingTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        sdk = doubles.sdk;
+        audio = doubles.audio;
+        bridge = doubles.bridge;
         engine = std::make_unique<Engine>(Engine::Options{content.Path()});
         scene = engine->AdoptScene(std::make_unique<Scene>("RecyclingTest"));
 
@@ -95,13 +127,6 @@ protected:
     void TearDown() override {
         engine.reset();
         GameController::instance = nullptr;
-        AnimationLibrary::Clear();
-        VibrationManager::ResetForTests();
-        Audio::SetBackend(std::move(previousAudio));
-        PublisherSdk::SetInstance(std::move(previousSdk));
-        Paths::ResetPersistentDataPath();
-        Input::Reset();
-        Time::Reset();
     }
 
     void Frames(int n, float dt = kFrame) {
@@ -161,7 +186,7 @@ protected:
 
     static std::string Name(const Node* n) { return n ? n->name : "(none)"; }
 
-    TempDir data;
+    GameDoubles doubles;
     TempDir content;
     std::unique_ptr<Engine> engine;
     Scene* scene = nullptr;
@@ -175,8 +200,6 @@ protected:
     int containerCount = 0;
 
 private:
-    std::unique_ptr<PublisherSdk> previousSdk;
-    std::unique_ptr<AudioBackend> previousAudio;
 };
 
 }  // namespace scoop::recyclingtest

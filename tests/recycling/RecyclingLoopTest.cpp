@@ -18,15 +18,6 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        RegisterEngineComponents();
-        RegisterGameComponents();
-        AnimationLibrary::Clear();
-        Time::Reset();
-        Input::Reset();
-        Paths::SetPersistentDataPath(data.Path());
-        previousSdk = PublisherSdk::SetInstance(std::make_unique<RecordingSdk>());
-        previousAudio = Audio::SetBackend(std::make_unique<RecordingAudioBackend>());
-        VibrationManager::SetBridge(std::make_unique<RecordingBridge>());
         engine = std::make_unique<Engine>(Engine::Options{content.Path()});
         // One scene in the list, and this is it: the controller's start redirects nowhere.
         engine->SetSceneList({"scenes/loop.json"});
@@ -35,13 +26,6 @@ protected:
     void TearDown() override {
         engine.reset();
         GameController::instance = nullptr;
-        AnimationLibrary::Clear();
-        VibrationManager::ResetForTests();
-        Audio::SetBackend(std::move(previousAudio));
-        PublisherSdk::SetInstance(std::move(previousSdk));
-        Paths::ResetPersistentDataPath();
-        Input::Reset();
-        Time::Reset();
     }
 
     Node* Template(std::unique_ptr<Node> root) {
@@ -170,7 +154,7 @@ protected:
         return n;
     }
 
-    TempDir data;
+    GameDoubles doubles;
     TempDir content;
     std::unique_ptr<Engine> engine;
     Node* truck = nullptr;
@@ -178,8 +162,6 @@ protected:
     Node* slotParent = nullptr;
     TrashHolder* holder = nullptr;
     TruckController* truckController = nullptr;
-    std::unique_ptr<PublisherSdk> previousSdk;
-    std::unique_ptr<AudioBackend> previousAudio;
 };
 
 TEST_F(RecyclingLoopTest, TrashBecomesMoneyInTheSaveFile) {
