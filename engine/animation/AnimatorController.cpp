@@ -74,38 +74,31 @@ AnimatorTransition& AnimatorTransition::ToSelf(bool allowed) {
     return *this;
 }
 
-AnimatorController& AnimatorController::AddBool(std::string param, bool value) {
+AnimatorParameter& AnimatorController::AddParameter(std::string param, AnimatorParameter::Type type) {
     AnimatorParameter p;
     p.name = std::move(param);
-    p.type = AnimatorParameter::Type::Bool;
-    p.b = value;
+    p.type = type;
     parameters.push_back(std::move(p));
+    return parameters.back();
+}
+
+AnimatorController& AnimatorController::AddBool(std::string param, bool value) {
+    AddParameter(std::move(param), AnimatorParameter::Type::Bool).b = value;
     return *this;
 }
 
 AnimatorController& AnimatorController::AddTrigger(std::string param) {
-    AnimatorParameter p;
-    p.name = std::move(param);
-    p.type = AnimatorParameter::Type::Trigger;
-    parameters.push_back(std::move(p));
+    AddParameter(std::move(param), AnimatorParameter::Type::Trigger);
     return *this;
 }
 
 AnimatorController& AnimatorController::AddInt(std::string param, int value) {
-    AnimatorParameter p;
-    p.name = std::move(param);
-    p.type = AnimatorParameter::Type::Int;
-    p.i = value;
-    parameters.push_back(std::move(p));
+    AddParameter(std::move(param), AnimatorParameter::Type::Int).i = value;
     return *this;
 }
 
 AnimatorController& AnimatorController::AddFloat(std::string param, float value) {
-    AnimatorParameter p;
-    p.name = std::move(param);
-    p.type = AnimatorParameter::Type::Float;
-    p.f = value;
-    parameters.push_back(std::move(p));
+    AddParameter(std::move(param), AnimatorParameter::Type::Float).f = value;
     return *this;
 }
 

@@ -82,6 +82,7 @@ public:
     AnimatorController& AddTrigger(std::string param);
     AnimatorController& AddInt(std::string param, int value = 0);
     AnimatorController& AddFloat(std::string param, float value = 0.0f);
+    AnimatorParameter& AddParameter(std::string param, AnimatorParameter::Type type);
     // loop < 0 takes the clip's own loop flag.
     AnimatorController& AddState(std::string state, std::shared_ptr<const AnimationClip> clip = nullptr,
                                  float speed = 1.0f, int loop = -1);

@@ -47,6 +47,24 @@ namespace scoop::recyclingtest {
 using test::TempDir;
 
 
+// The item container the intake wraps each piece in: an animator playing "ItemRecycle"
+// (Convert at 0.2 s, MoveToStack at 0.5 s) and a converter whose riding note is `note`.
+// Its controller is registered in the animation library under "ItemContainer".
+inline std::unique_ptr<Node> BuildItemContainer(Node* note) {
+    auto clip = std::make_shared<AnimationClip>("ItemRecycle", 0.5f);
+    clip->AddEvent(0.2f, "Convert").AddEvent(0.5f, "MoveToStack");
+    clip->Finish();
+    auto controller = std::make_shared<AnimatorController>("ItemContainer");
+    controller->AddState("Idle", std::make_shared<AnimationClip>("Idle", 1.0f, true)).AddState("ItemRecycle", clip);
+    std::string error;
+    EXPECT_TRUE(controller->Finish(error)) << error;
+    AnimationLibrary::AddController(controller);
+    auto root = std::make_unique<Node>("ItemContainer");
+    root->AddComponent<Animator>()->controller = "ItemContainer";
+    root->AddComponent<Convertor>()->money = note;
+    return root;
+}
+
 // What every recycling test runs inside: registered components, a fresh clock and keys, a
 // temporary save directory, and the recording SDK, audio backend and vibration bridge in
 // place of the real ones; everything is put back when it goes.
@@ -161,17 +179,7 @@ protected:
     // An item container template: an animator playing "ItemRecycle" (Convert at 0.2 s,
     // MoveToStack at 0.5 s) and a converter whose riding note is `note`.
     Node* MakeItemContainerTemplate(Node* note) {
-        auto clip = std::make_shared<AnimationClip>("ItemRecycle", 0.5f);
-        clip->AddEvent(0.2f, "Convert").AddEvent(0.5f, "MoveToStack");
-        clip->Finish();
-        auto controller = std::make_shared<AnimatorController>("ItemContainer");
-        controller->AddState("Idle", std::make_shared<AnimationClip>("Idle", 1.0f, true)).AddState("ItemRecycle", clip);
-        std::string error;
-        EXPECT_TRUE(controller->Finish(error)) << error;
-        AnimationLibrary::AddController(controller);
-        auto root = std::make_unique<Node>("ItemContainer");
-        root->AddComponent<Animator>()->controller = "ItemContainer";
-        root->AddComponent<Convertor>()->money = note;
+        auto root = BuildItemContainer(note);
         Node* raw = root.get();
         engine->Templates().Add("ItemContainer", std::move(root));
         return raw;

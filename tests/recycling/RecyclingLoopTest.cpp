@@ -35,18 +35,7 @@ protected:
     }
 
     Node* ItemContainerTemplate() {
-        auto clip = std::make_shared<AnimationClip>("ItemRecycle", 0.5f);
-        clip->AddEvent(0.2f, "Convert").AddEvent(0.5f, "MoveToStack");
-        clip->Finish();
-        auto controller = std::make_shared<AnimatorController>("ItemContainer");
-        controller->AddState("Idle", std::make_shared<AnimationClip>("Idle", 1.0f, true)).AddState("ItemRecycle", clip);
-        std::string error;
-        EXPECT_TRUE(controller->Finish(error)) << error;
-        AnimationLibrary::AddController(controller);
-        auto root = std::make_unique<Node>("ItemContainer");
-        root->AddComponent<Animator>()->controller = "ItemContainer";
-        root->AddComponent<Convertor>()->money = Template(std::make_unique<Node>("RidingNote"));
-        return Template(std::move(root));
+        return Template(BuildItemContainer(Template(std::make_unique<Node>("RidingNote"))));
     }
 
     // Builds the level and starts it.
