@@ -1,10 +1,14 @@
 #include "state/GameComponents.h"
 
+#include "chests/ChestsComponents.h"
 #include "collection/CollectionComponents.h"
 #include "driving/DrivingComponents.h"
 #include "feedback/FeedbackComponents.h"
+#include "levels/LevelsComponents.h"
 #include "recycling/RecyclingComponents.h"
 #include "state/StateComponents.h"
+#include "townsfolk/TownsfolkComponents.h"
+#include "tutorial/TutorialComponents.h"
 #include "upgrades/UpgradesComponents.h"
 
 namespace scoop {
@@ -16,6 +20,10 @@ void RegisterGameComponents() {
     RegisterRecyclingComponents();
     RegisterUpgradesComponents();
     RegisterFeedbackComponents();
+    RegisterLevelsComponents();
+    RegisterChestsComponents();
+    RegisterTutorialComponents();
+    RegisterTownsfolkComponents();
 }
 
 }  // namespace scoop

@@ -1,0 +1,9 @@
+#include "levels/LevelsComponents.h"
+
+#include "engine/scene/Fields.h"
+
+namespace scoop {
+
+void RegisterLevelsComponents() {}
+
+}  // namespace scoop

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace scoop {
+
+// Registers the world map and scene transition components.
+void RegisterLevelsComponents();
+
+}  // namespace scoop

@@ -1,0 +1,9 @@
+#include "townsfolk/TownsfolkComponents.h"
+
+#include "engine/scene/Fields.h"
+
+namespace scoop {
+
+void RegisterTownsfolkComponents() {}
+
+}  // namespace scoop

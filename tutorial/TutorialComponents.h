@@ -1,0 +1,8 @@
+#pragma once
+
+namespace scoop {
+
+// Registers the tutorial components.
+void RegisterTutorialComponents();
+
+}  // namespace scoop
