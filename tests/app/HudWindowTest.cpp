@@ -187,6 +187,35 @@ TEST_F(HudWindowTest, TheStartScreenShowsOnceAtLaunchAndATapRemovesIt) {
     EXPECT_EQ(At("HUD/StartScreen"), nullptr);
 }
 
+TEST_F(HudWindowTest, TheUpgradePanelShowsEachKindsIconAndThePriceWithItsCoin) {
+    Open();
+    // Put the truck in the upgrade area, as driving there does.
+    GameController* gc = GameController::instance.Get();
+    ASSERT_NE(gc, nullptr);
+    Node* area = At("UpgradeArea");
+    ASSERT_NE(area, nullptr);
+    gc->Player->SetPosition(area->Position());
+    RunFrames(40);
+    ASSERT_TRUE(Shown("HUD/UpgradePanel"));
+    Shot("upgrades");
+    for (const char* row : {"SpeedRow", "CapacityRow", "IncomeRow"}) {
+        SCOPED_TRACE(row);
+        const std::string base = std::string("HUD/UpgradePanel/") + row;
+        Node* icon = At((base + "/Icon").c_str());
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(UiIcons::FromSprite(icon->GetComponent<UiImage>()->sprite.c_str()), UiIcons::None);
+        // The coin beside the price is drawn in the coin's gold at its middle.
+        Node* coin = At((base + "/Buttons/Buy/CoinIcon").c_str());
+        ASSERT_NE(coin, nullptr);
+        if (!coin->ActiveInHierarchy()) continue;
+        const Vec2 c = coin->GetComponent<UiRect>()->ScreenCenter();
+        const Rgb px = At(c.x, c.y);
+        EXPECT_GT(px.r, 180);
+        EXPECT_GT(px.g, 120);
+        EXPECT_LT(px.b, 110);
+    }
+}
+
 TEST_F(HudWindowTest, TheGoalControlOpensAndClosesTheStarThresholds) {
     Open();
     EXPECT_FALSE(Shown("HUD/GoalPanel"));

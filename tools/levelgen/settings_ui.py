@@ -36,14 +36,14 @@ def scrolling(shape_node, speed):
 
 
 def top_bar_controls():
-    """The settings control (right, under the stars) and the level-goal control (left, under
-    the money); children of the top bar."""
+    """The settings control (right) and the level-goal control (left), under the progress bar
+    so that no phone's aspect lets them touch it; children of the top bar."""
     menu = ref(SETTINGS_PANEL, "SettingsMenu")
-    settings = icon_button("SettingsButton", (1, 1), (-36, -150), "icon-settings", [
+    settings = icon_button("SettingsButton", (1, 1), (-36, -236), "icon-settings", [
         {"target": ref(SETTINGS_BUTTON, "MiniUiController"), "action": "Active"},
         {"target": menu, "action": "UpdateMenu"}],
         extra=[comp("MiniUiController", TaskPanel=ref(SETTINGS_PANEL))])
-    goal = icon_button("GoalButton", (0, 1), (36, -170), "star", [
+    goal = icon_button("GoalButton", (0, 1), (36, -236), "star", [
         {"target": ref(GOAL_BUTTON, "MiniUiController"), "action": "Active"}],
         extra=[comp("MiniUiController", TaskPanel=ref(GOAL_PANEL))])
     return [settings, goal]
@@ -110,7 +110,7 @@ def goal_panel():
             node("Text", components=[rect((0, 0.5), pivot=(0, 0.5), pos=(190, 0), size=(370, 70)),
                                      text(f"{share}% CLEARED", 42, align=0)])]))
     return node(GOAL_PANEL, active=False, components=[
-        rect((0, 1), pivot=(0, 1), pos=(36, -290), size=(620, 440)), image(PANEL, "round", True),
+        rect((0, 1), pivot=(0, 1), pos=(36, -360), size=(620, 440)), image(PANEL, "round", True),
         comp("UiButton", onClick=[{"target": ref(GOAL_BUTTON, "MiniUiController"), "action": "Active"}])], children=[
         node("Title", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(560, 70)),
                                   text("LEVEL GOALS", 50, GOLD)]),
