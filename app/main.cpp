@@ -31,6 +31,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string screenshot;
+    std::string trace;
     std::string window = "540x960";
     bool stats = false;
 };
@@ -49,6 +50,7 @@ int RunHeadless(const Options& opt) {
     if (opt.levelGiven) game.level = opt.level;
     game.bot = opt.bot;
     game.seed = opt.seed;
+    game.tracePath = opt.trace;
     HeadlessGame run(game);
     std::string error;
     if (!run.Start(error)) {
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
     app.add_flag("--stats", opt.stats, "Show frame rate and draw calls (F3 toggles)");
     app.add_option("--seed", opt.seed, "Seed of the random numbers");
     app.add_option("--data-dir", opt.dataDir, "Folder for the save file and settings");
+    app.add_option("--trace", opt.trace, "JSON-lines file of money, stars and upgrades each second (headless)");
     app.add_option("--content-dir", opt.contentDir, "Folder holding scenes.json and the content");
     try {
         app.parse(argc, argv);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/GameStart.h"
+#include "bot/PlayTrace.h"
 #include "bot/PlayerBot.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSource.h"
@@ -31,6 +32,7 @@ HeadlessGame::HeadlessGame(Options o) : options(std::move(o)) {}
 
 HeadlessGame::~HeadlessGame() {
     runner.reset();
+    trace.reset();
     bot.reset();
     engine.reset();
     if (replaced) {
@@ -55,6 +57,13 @@ bool HeadlessGame::Start(std::string& error) {
     engine = std::make_unique<Engine>(Engine::Options{options.contentDir});
     if (!GameStart::OpenFirstScene(*engine, options.level, error)) return false;
 
+    if (!options.tracePath.empty()) {
+        trace = std::make_unique<PlayTrace>(options.tracePath);
+        if (!trace->Ok()) {
+            error = "cannot write the trace file " + options.tracePath;
+            return false;
+        }
+    }
     runner = std::make_unique<HeadlessRunner>(*engine);
     if (options.bot) bot = std::make_unique<PlayerBot>(*engine);
     runner->beforeFrame = [this] {
@@ -68,6 +77,7 @@ bool HeadlessGame::Run(int64_t frames, const std::function<bool()>& stop) {
     bool stopped = false;
     runner->Run(frames, [&] {
         if (bot) bot->AfterFrame();
+        if (trace) trace->AfterFrame(SimulatedSeconds());
         stopped = stop && stop();
         return stopped;
     });

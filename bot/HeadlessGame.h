@@ -13,6 +13,7 @@ namespace scoop {
 class AudioBackend;
 class Engine;
 class HeadlessRunner;
+class PlayTrace;
 class PlayerBot;
 class PublisherSdk;
 
@@ -29,6 +30,8 @@ public:
         std::optional<int> level;
         bool bot = false;
         uint64_t seed = 1;
+        // A time series of the run for reports (PlayTrace); none when empty.
+        std::string tracePath;
     };
 
     explicit HeadlessGame(Options options);
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessRunner> runner;
     std::unique_ptr<PlayerBot> bot;
+    std::unique_ptr<PlayTrace> trace;
     std::unique_ptr<PublisherSdk> previousSdk;
     std::unique_ptr<AudioBackend> previousAudio;
     bool replaced = false;

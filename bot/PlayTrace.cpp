@@ -1,0 +1,59 @@
+#include "bot/PlayTrace.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Scene.h"
+#include "state/GameController.h"
+
+namespace scoop {
+
+PlayTrace::PlayTrace(const std::string& path) : out(path, std::ios::trunc) {}
+
+void PlayTrace::AfterFrame(double seconds) {
+    const GameController* gc = GameController::instance.Get();
+    if (!gc || !out) return;
+    // Money moves by purchases, instalments and credits; a new scene starts from the money
+    // the last one saved, so a switch is no change.
+    if (haveMoney && gc->money != lastMoney) {
+        const int64_t delta = static_cast<int64_t>(gc->money) - lastMoney;
+        (delta > 0 ? earned : spent) += std::llabs(delta);
+    }
+    lastMoney = gc->money;
+    haveMoney = true;
+    const Scene* active = gc->GetNode()->GetScene();
+    const int scene = active ? active->BuildIndex() : -1;
+    if (scene != lastScene || seconds >= static_cast<double>(nextSecond)) {
+        Write(seconds, scene);
+        lastScene = scene;
+        nextSecond = static_cast<int64_t>(std::floor(seconds)) + 1;
+    }
+}
+
+void PlayTrace::Write(double seconds, int scene) {
+    const GameController* gc = GameController::instance.Get();
+    int stars = 0;
+    for (size_t i = 0; i < gc->gameData.levelsStars.size(); ++i) {
+        stars += static_cast<int>(i) == scene ? gc->countofStars : gc->gameData.levelsStars[i];
+    }
+    const nlohmann::json line{
+        {"t", std::round(seconds * 100.0) / 100.0},
+        {"scene", scene},
+        {"money", gc->money},
+        {"earned", earned},
+        {"spent", spent},
+        {"stars", stars},
+        {"levelStars", gc->countofStars},
+        {"maxReachedLvl", gc->maxReachedLvl},
+        {"truck", gc->CurrentTruckID},
+        {"clawBought", gc->isClawBuyed},
+        {"levels",
+         // As last saved: every purchase saves, and the record keeps the idle truck's levels too.
+         {gc->gameData.speedLevel1, gc->gameData.capacityLevel1, gc->gameData.incomeLevel1, gc->gameData.speedLevel2,
+          gc->gameData.capacityLevel2, gc->gameData.incomeLevel2}},
+    };
+    out << line.dump() << '\n';
+    out.flush();
+}
+
+}  // namespace scoop

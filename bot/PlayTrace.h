@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace scoop {
+
+// A time series of a run for reports: one JSON line per simulated second and one at every
+// scene switch, with the money held, earned and spent so far, the stars over all levels, the
+// highest unlocked level, the active truck and both trucks' upgrade levels.
+class PlayTrace {
+public:
+    // Opens (truncates) the file; Ok() says whether it could.
+    explicit PlayTrace(const std::string& path);
+    bool Ok() const { return out.good(); }
+
+    // After every frame, with the simulated time so far.
+    void AfterFrame(double seconds);
+
+private:
+    void Write(double seconds, int scene);
+
+    std::ofstream out;
+    int64_t earned = 0;
+    int64_t spent = 0;
+    int lastMoney = 0;
+    bool haveMoney = false;
+    int lastScene = -2;
+    int64_t nextSecond = 0;
+};
+
+}  // namespace scoop
