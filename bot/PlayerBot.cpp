@@ -227,6 +227,18 @@ void PlayerBot::Buy(const View& v) {
     Node* button = cost ? cost->GetNode()->Parent() : nullptr;
     const UiRect* rect = button ? button->GetComponent<UiRect>() : nullptr;
     if (!rect || !button->ActiveInHierarchy()) {
+        // The panel offers this kind's free button (a video) instead, drawn before the money
+        // came in and not redrawn since: a player takes the video.
+        Node* group = button ? button->Parent() : nullptr;
+        Node* free = group ? group->GetChild(1) : nullptr;
+        const UiRect* freeRect = free ? free->GetComponent<UiRect>() : nullptr;
+        if (freeRect && free->ActiveInHierarchy()) {
+            finger.Tap(freeRect->ScreenCenter());
+            tappedKind = kind;
+            tapLevelSum = sum;
+            nextTapFrame = frame + kTapGapFrames;
+            return;
+        }
         ++refusals[kind];
         return;
     }
