@@ -32,6 +32,7 @@ AREA = (960, 1180)
 AREA_OFFSET = (0, -40)
 ENTRY_SIZE = 116
 DOT_GAP = 38
+TITLE_Y = -140  # an entry's title below its disc
 # Half size of the ground the map access keeps free; levelgen reserves it like a game place.
 ACCESS_HALF = 2.0
 
@@ -91,7 +92,7 @@ def entry(i, title, pin):
     marker = node("Marker", active=False, components=[rect(pos=(0, 96), size=(132, 48)),
                                                       image([0.2, 0.55, 0.95, 1], "round")],
                   children=[node("Label", components=[rect((0, 0), (1, 1), size=(0, 0)), text("HERE", 32)])])
-    label = node("Title", components=[rect(pos=(0, -140), size=(150, 64)), text(title, 24, INK)])
+    label = node("Title", components=[rect(pos=(0, TITLE_Y), size=(150, 64)), text(title, 24, INK)])
     x, y = pin_point(pin)
     return node(entry_name(i), components=[
         rect(pos=(x, y), size=(ENTRY_SIZE, ENTRY_SIZE)),
@@ -116,8 +117,12 @@ def path_dots(points):
         for s in range(steps + 1):
             d = clear + (length - 2 * clear) * (s / steps if steps else 0.5)
             t = d / length if length else 0
+            x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+            # Nor do they run through an entry's title under it.
+            if any(abs(x - px) < 80 and abs(y - (py + TITLE_Y)) < 36 for px, py in points):
+                continue
             dots.append(node(f"Dot{len(dots) + 1:03d}", components=[
-                rect(pos=round3((x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)), size=(16, 16)),
+                rect(pos=round3((x, y)), size=(16, 16)),
                 image([0.62, 0.48, 0.3, 0.9], "circle")]))
     return node("Path", components=[rect((0.5, 0.5), size=(0, 0))], children=dots)
 
