@@ -410,7 +410,7 @@ class Level:
                 rd.fail("worldMap.pin", "map coordinates lie in [0, 1]")
             self.reserved_sections["worldMap"] = {"pin": vec(*pin), "title": rd.string(w.get("title", self.name),
                                                                                       "worldMap.title")}
-        access = (doc.get("worldMap") or {}).get("access") or worldmap.default_access(self.town)
+        access = (doc.get("worldMap") or {}).get("access") or worldmap.default_access(self.town, self.places["truckStart"][:2])
         self.places["worldMapAccess"] = self.place(access, "worldMap.access", opens_block=False)
         self.reserve("worldMapAccess", self.places["worldMapAccess"])
         if "pedestrians" in doc:

@@ -35,6 +35,8 @@ DOT_GAP = 38
 TITLE_Y = -140  # an entry's title below its disc
 # Half size of the ground the map access keeps free; levelgen reserves it like a game place.
 ACCESS_HALF = 2.0
+# How far along the border from the truck's start the map access stands.
+ACCESS_ALONG = 7.0
 
 INK = [0.28, 0.2, 0.12, 1]
 UNLOCKED = [1.0, 0.62, 0.16, 1]
@@ -202,7 +204,8 @@ def access_template():
         board.append(shape(f"Pin{k + 1}", CYLINDER, "MapPin", pos=[x, y, -0.08], rot=[90, 0, 0],
                            scale=[0.26, 0.04, 0.26]))
     return node(ACCESS_ROOT, children=[
-        node("Trigger", components=[comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[3.0, 3.0, 3.0]),
+        # Smaller than the pad, so a truck passing on the road beside it does not touch it.
+        node("Trigger", components=[comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[2.4, 3.0, 2.4]),
                                     comp("LevelMapTrigger", LevelsObject=None)]),
         node("Sign", children=[
             shape("Pad", CYLINDER, "MapPad", pos=[0, 0.04, 0], scale=[3.6, 0.03, 3.6]),
@@ -289,12 +292,19 @@ def extend(templates, controllers, levels):
     controllers.update(animators())
 
 
-def default_access(town):
-    """The south-west corner of the grass border, off every road: the truck goes there only
-    to open the map."""
-    x, z = town.crossing(0, 0)
-    inset = town.road / 2 + town.border / 2
-    return {"at": [round3(x - inset), round3(z - inset)]}
+def default_access(town, truck_start):
+    """In the grass border off the outer road nearest the truck's start, a little to its side:
+    in view when the level opens, and off every road, so the truck goes there only to open the
+    map."""
+    x, z = truck_start
+    edge_x, edge_z = town.width / 2 + town.border / 2, town.depth / 2 + town.border / 2
+    side = min(((edge_z - z, "north"), (z + edge_z, "south"), (edge_x - x, "east"), (x + edge_x, "west")))[1]
+    along = ACCESS_ALONG if side in ("north", "south") else -ACCESS_ALONG
+    if side in ("north", "south"):
+        ax = max(-town.width / 2, min(town.width / 2, x + along))
+        return {"at": [round3(ax), round3(edge_z if side == "north" else -edge_z)]}
+    az = max(-town.depth / 2, min(town.depth / 2, z + along))
+    return {"at": [round3(edge_x if side == "east" else -edge_x), round3(az)]}
 
 
 def scene_nodes(level, vec):
