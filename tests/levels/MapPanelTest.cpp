@@ -58,6 +58,10 @@ TEST_F(MapPanel, OpeningItFreezesTheTruckAndClosingItWithoutAChoiceGivesItBack) 
     // The truck drives into the map's trigger.
     Node* access = At("WorldMapAccess/Trigger");
     ASSERT_NE(access, nullptr);
+    // Anything else that lands in it does not open the map.
+    Game().garbageParent->GetChild(0)->SetPosition(access->Position());
+    Step(3);
+    EXPECT_FALSE(Panel()->ActiveSelf());
     Truck()->SetPosition(access->Position());
     Step(3);
     ASSERT_TRUE(Panel()->ActiveSelf()) << "the trigger opened the map";

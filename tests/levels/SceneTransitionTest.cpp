@@ -82,6 +82,14 @@ TEST_F(SceneTransitionTest, WithNothingToSwitchToTheCurtainLiftsAgain) {
     EXPECT_EQ(Scene()->BuildIndex(), 0);
     EXPECT_EQ(SceneTransition::instance->loadingSceneOperation, nullptr);
     EXPECT_TRUE(Overlay().CurrentStateIs("Opening"));
+
+    // A scene without the overlay still switches, unanimated.
+    engine->AdoptScene(std::make_unique<class Scene>("Bare"));
+    ASSERT_FALSE(SceneTransition::instance);
+    SceneTransition::SwitchToScene(2);
+    Step(1);
+    EXPECT_EQ(Scene()->BuildIndex(), 2);
+    EXPECT_FALSE(SceneTransition::shouldPlayOpeningAnimation);
 }
 
 TEST_F(SceneTransitionTest, SceneControlSetsTheEmissionStrengthForDayAndNight) {
