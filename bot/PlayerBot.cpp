@@ -321,6 +321,14 @@ void PlayerBot::BeforeFrame() {
         return;
     }
     if (controller.Get() != v.gc) StartScene(v);
+    // The title screen at launch: tap to play, as a player does.
+    if (Node* start = v.scene->FindPath("HUD/StartScreen"); start && start->ActiveInHierarchy()) {
+        if (auto* r = start->GetComponent<UiRect>(); r && frame >= nextTapFrame) {
+            finger.Tap(r->ScreenCenter());
+            nextTapFrame = frame + kTapGapFrames;
+        }
+        return;
+    }
     const Goal next = Choose(v);
     onMap = mapPlay.Step(*v.scene, *v.gc, LevelDone(v, next), frame);
     if (onMap) {
