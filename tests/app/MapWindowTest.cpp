@@ -50,6 +50,16 @@ protected:
         PushMouse(SDL_MOUSEBUTTONUP, x, y);
     }
 
+    // Writes the next frame to the PNG file an environment variable names, if it names one.
+    void Keep(const char* variable) {
+        const char* file = std::getenv(variable);
+        if (!file) return;
+        ASSERT_TRUE(game->Frame());
+        std::string error;
+        EXPECT_TRUE(Screenshot::WritePng(file, size.x, size.y, error)) << error;
+        game->Present();
+    }
+
     TempDir data{"map-window"};
 };
 
@@ -61,12 +71,7 @@ TEST_F(MapWindowTest, TheOpenMapShowsItsEntriesAndATapOnOneLoadsThatLevel) {
     panel->SetActive(true);
     RunFrames(30);
     // SCOOP_MAP_SCREENSHOT=file.png keeps this view (the README's picture of the map).
-    if (const char* shot = std::getenv("SCOOP_MAP_SCREENSHOT")) {
-        ASSERT_TRUE(game->Frame());
-        std::string error;
-        EXPECT_TRUE(Screenshot::WritePng(shot, size.x, size.y, error)) << error;
-        game->Present();
-    }
+    Keep("SCOOP_MAP_SCREENSHOT");
 
     // The unlocked entry's orange disc and the locked entry's grey one are drawn where they are.
     auto* open = Path("HUD/WorldMap/MapPanel/Sheet/Entries/Entry03")->GetComponent<UiRect>();
@@ -93,6 +98,7 @@ TEST_F(MapWindowTest, AStarredLevelAsksFirstAndYesLoadsIt) {
     RunFrames(20);
     Node* popUp = Path("HUD/WorldMap/MapPanel/PopUpLayer/PopUp");
     ASSERT_TRUE(popUp->ActiveInHierarchy());
+    Keep("SCOOP_POPUP_SCREENSHOT");
     EXPECT_EQ(engine->ActiveScene()->BuildIndex(), 0);
     Tap(*Path("HUD/WorldMap/MapPanel/PopUpLayer/PopUp/Body/Yes")->GetComponent<UiRect>());
     for (int i = 0; i < 120 && engine->ActiveScene()->BuildIndex() != 1; ++i) RunFrames(1);

@@ -298,18 +298,22 @@ TEST_F(LoaderRobustness, FoundMutationsOfTheLevelLoadAndRun) {
     };
     const Case cases[] = {
         // A ground this wide made Recast try to allocate a grid of ~2^64 cells.
-        {"the ground as wide as the largest integer", "/nodes/10/children/0/components/1/fields/size/0",
+        {"the ground as wide as the largest integer", "/children/0/components/1/fields/size/0",
          std::numeric_limits<std::uint64_t>::max()},
-        {"the ground wider than a float", "/nodes/10/children/0/components/1/fields/size/1", -1e300},
-        {"the ground scaled past float range", "/nodes/10/children/0/scale/0", 1e300},
+        {"the ground wider than a float", "/children/0/components/1/fields/size/1", -1e300},
+        {"the ground scaled past float range", "/children/0/scale/0", 1e300},
     };
     const Json level = ReadContent("scenes/level_01.json");
+    // The pointers start at the town's root, wherever the game's roots before it put it.
+    size_t world = 0;
+    while (world < level["nodes"].size() && level["nodes"][world]["name"] != "World") ++world;
+    ASSERT_LT(world, level["nodes"].size());
     TemplateLibrary templates(ContentDir() / "templates");
     SceneLoader loader(templates);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Json doc = level;
-        doc.at(Json::json_pointer(c.pointer)) = c.value;
+        doc["nodes"][world].at(Json::json_pointer(c.pointer)) = c.value;
         std::string error;
         auto scene = loader.Build(doc, "level_01.json", 0, error);
         ASSERT_TRUE(scene) << error;

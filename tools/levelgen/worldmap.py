@@ -83,13 +83,8 @@ def entry(i, title, pin):
         node("Unlocked", components=[rect((0, 0), (1, 1), size=(0, 0)), image(UNLOCKED, "circle")], children=[
             node("Number", components=[rect((0, 0), (1, 1), size=(0, 0)), text(number, 56)])]),
         node("Locked", active=False, components=[rect((0, 0), (1, 1), size=(0, 0)), image(LOCKED, "circle")],
-             children=[
-                 node("Shackle", components=[rect((0.5, 0.5), pos=(0, 14), size=(40, 40)),
-                                             image([0.36, 0.38, 0.42, 1], "circle")]),
-                 node("Hole", components=[rect((0.5, 0.5), pos=(0, 14), size=(22, 22)), image(LOCKED, "circle")]),
-                 node("Body", components=[rect((0.5, 0.5), pos=(0, -8), size=(58, 44)),
-                                          image([0.36, 0.38, 0.42, 1], "round")]),
-             ]),
+             children=[node("Lock", components=[rect((0.5, 0.5), size=(64, 64)),
+                                                image([0.36, 0.38, 0.42, 1], "icon-lock")])]),
     ])
     marker = node("Marker", active=False, components=[rect(pos=(0, 96), size=(132, 48)),
                                                       image([0.2, 0.55, 0.95, 1], "round")],
@@ -177,7 +172,8 @@ def map_root(levels):
                                                      comp("UiButton", onClick=[
                                                          {"target": panel_cmp, "action": "Close"},
                                                          {"target": map_cb, "action": "EnableMove"}])],
-                          children=[node("Label", components=[rect((0, 0), (1, 1), size=(0, 0)), text("X", 60)])]),
+                          children=[node("Cross", components=[rect((0.5, 0.5), size=(60, 60)),
+                                                              image(WHITE, "icon-close")])]),
                  ])
     panel = node("MapPanel", active=False, components=[
         rect((0, 0), (1, 1), size=(0, 0)),
