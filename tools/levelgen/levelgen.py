@@ -901,6 +901,8 @@ def kit_files(materials, levels):
     """The game's templates, animator controllers and clips (see kit.py, worldmap.py)."""
     out = {}
     templates, controllers = kit.templates(), kit.animators()
+    if len(levels) != worldmap.ENTRIES:
+        raise DescriptionError(f"levels: the world map has {worldmap.ENTRIES} entries, the descriptions give {len(levels)}")
     worldmap.extend(templates, controllers, [(lv.map_title(), lv.map_pin()) for lv in levels])
     for name, root in sorted(templates.items()):
         out[f"templates/{name}.json"] = dump_template(root)

@@ -152,7 +152,6 @@ def pop_up():
 
 def map_root(levels):
     """`levels`: [(title, pin)] by scene index."""
-    assert len(levels) == ENTRIES, f"the map has {ENTRIES} entries, the descriptions give {len(levels)}"
     panel_cmp = ref(MAP_PATHS["panel"], "MissionPanelController")
     map_cb = ref(MAP_PATHS["map"], "MapCallback")
     points = [pin_point(pin) for _, pin in levels]
