@@ -56,9 +56,10 @@ void MissionPanelController::UpdateData() {
         SetActive(locked, false);
         SetActive(marker, false);
         SetActive(star, true);
-        const int earned = i < static_cast<int>(gameData.levelsStars.size()) ? gameData.levelsStars[static_cast<size_t>(i)] : 0;
+        const auto& earned = gameData.levelsStars;
+        const int count = i < static_cast<int>(earned.size()) ? earned[static_cast<size_t>(i)] : 0;
         // A damaged count never reaches past the three stars an entry has.
-        for (int j = 0; j < std::min(earned, star->ChildCount()); ++j) SetActive(Child(star->GetChild(j), 0), true);
+        for (int j = 0; j < std::min(count, star->ChildCount()); ++j) SetActive(Child(star->GetChild(j), 0), true);
     }
     if (m == SceneManager::SceneCount()) return;
     const Scene* scene = GetScene();

@@ -33,7 +33,8 @@ void RestartLevelPanel::Open() {
     const int chosen = map->globalIndex;
     const bool current = scene && chosen == scene->BuildIndex();
     const auto& stored = gc ? gc->gameData.levelsStars : std::vector<int32_t>{};
-    const bool starred = chosen >= 0 && chosen < static_cast<int>(stored.size()) && stored[static_cast<size_t>(chosen)] > 1;
+    const bool starred =
+        chosen >= 0 && chosen < static_cast<int>(stored.size()) && stored[static_cast<size_t>(chosen)] > 1;
     if (current || starred) return;
     GetNode()->SetActive(false);
     LoadLevel();
@@ -42,12 +43,12 @@ void RestartLevelPanel::Open() {
 void RestartLevelPanel::LoadLevel() {
     Node* parent = GetNode()->Parent();
     Node* grandparent = parent ? parent->Parent() : nullptr;
-    if (MissionPanelController* panel = grandparent ? grandparent->GetComponent<MissionPanelController>() : nullptr) {
-        panel->Close();
-    }
+    auto* panel = grandparent ? grandparent->GetComponent<MissionPanelController>() : nullptr;
+    if (panel) panel->Close();
     const GameController* gc = GameController::instance.Get();
     Node* truck = gc ? gc->Player.Get() : nullptr;
-    if (PlayerController* pc = truck ? truck->GetComponent<PlayerController>() : nullptr) pc->MoveToStartPosition();
+    auto* pc = truck ? truck->GetComponent<PlayerController>() : nullptr;
+    if (pc) pc->MoveToStartPosition();
     const MapCallback* map = MapCallback::instance.Get();
     if (Animator* a = map ? map->_animator.Get() : nullptr) a->Play("EndLevel");
 }

@@ -31,8 +31,8 @@ void SceneTransition::SwitchToScene(int sceneBuildIndex) {
     SceneTransition* overlay = instance.Get();
     // Without an overlay the switch still happens, only unanimated.
     if (!overlay) {
-        Debug::Log("SceneTransition: no overlay in this scene; switching to scene " + std::to_string(sceneBuildIndex) +
-                   " at once");
+        Debug::Log("SceneTransition: no overlay in this scene; switching to scene " +
+                   std::to_string(sceneBuildIndex) + " at once");
         SceneManager::LoadScene(sceneBuildIndex);
         return;
     }
