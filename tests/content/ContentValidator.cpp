@@ -174,7 +174,8 @@ void ContentValidator::CheckRootLayout(int index, Scene& scene) {
     }
     if (camera < 0) Fail(index, "Main Camera", "no root of this name");
     if (world < 0) Fail(index, "World", "no root of this name");
-    if (trash < 0) Fail(index, "Trash", "no root of this name (the trash parent)");
+    // A level with the tutorial keeps its trash parent in the main area it hides at first.
+    if (trash < 0 && !scene.FindPath("Main/Trash")) Fail(index, "Trash", "no root of this name (the trash parent)");
     // Game nodes come first, then the camera, then the town.
     if (camera >= 0 && world >= 0 && camera > world) Fail(index, "Main Camera", "comes after World");
     if (camera < 0) return;
