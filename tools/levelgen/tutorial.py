@@ -60,13 +60,14 @@ def _take_root(nodes, name):
 def _panel(lines, colour):
     """A text box under the top bar, on its own camera canvas over the HUD."""
     children = [kit.node("Box", components=[
-        kit.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -400), size=(980, 230)),
+        # In the gap between the truck and the drag pad's knob: the road ahead stays in view.
+        kit.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 630), size=(980, 210)),
         kit.image([0.08, 0.1, 0.16, 0.78], "round")], children=[
         kit.node("Bar", components=[kit.rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(0, 0), size=(22, -40)),
                                     kit.image(colour, "round")])])]
     for k, line in enumerate(lines):
         children[0]["children"].append(kit.node(f"Line{k + 1}", components=[
-            kit.rect((0.5, 1), pivot=(0.5, 1), pos=(12, -28 - 90 * k), size=(920, 84)),
+            kit.rect((0.5, 1), pivot=(0.5, 1), pos=(12, -22 - 88 * k), size=(920, 84)),
             kit.text(line, 64 if k == 0 else 50, (1, 1, 1, 1) if k == 0 else (1, 0.88, 0.35, 1))]))
     return kit.node("Panel", components=[
         kit.comp("Canvas", renderMode=1, worldCamera=kit.ref("Main Camera", "Camera"), planeDistance=1.0,
@@ -134,11 +135,11 @@ def _hint_camera(level, helper):
     mx, mz, _ = level.places["moneySpot"]
     hx, hz = helper
     # The recycler with its money spot beside it.
-    recycler = _pose((rx + mx) / 2, (rz + mz) / 2, 22, 18, 50)
+    recycler = _pose(rx + (mx - rx) * 0.35, rz + (mz - rz) * 0.35, 30, 25, 50)
     # The north half of the town from the crossing the truck is sent to.
-    main = _pose(hx, hz + 6, 46, 34, 52)
+    main = _pose(hx, hz + 3, 44, 33, 52)
     # The whole town, cleared, with the world map's way out on screen.
-    world = _pose(0, 0, 70, 48, 56)
+    world = _pose(0, -2, 84, 58, 56)
     fields = dict(HINT_CAMERA,
                   gameHint=kit.ref("Tutorial", "GameHints"),
                   cameraFollow=kit.ref("Main Camera", "CameraFollow"),
