@@ -9,6 +9,7 @@
 
 #include "content/GameObjectRules.h"
 #include "content/LevelGenTool.h"
+#include "content/TutorialRules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "feedback/RecordingBridge.h"
@@ -302,6 +303,7 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
     rules.CheckHud(scene);
     rules.CheckTrash(scene, Plan(index).plannedTrash, Plan(index).bigTrash, Plan(index).veryBigTrash);
     rules.CheckReachability(scene);
+    TutorialRules([&](const std::string& node, const std::string& what) { Fail(index, node, what); }).Check(index, scene);
 }
 
 void ContentValidator::CheckRunsCleanly(int index, int frames) {
