@@ -305,6 +305,14 @@ void PlayerBot::BeforeFrame() {
         return;
     }
     if (controller.Get() != v.gc) StartScene(v);
+    // The title screen at launch: tap to play, as a player does.
+    if (Node* start = v.scene->FindPath("HUD/StartScreen"); start && start->ActiveInHierarchy()) {
+        if (auto* r = start->GetComponent<UiRect>(); r && frame >= nextTapFrame) {
+            finger.Tap(r->ScreenCenter());
+            nextTapFrame = frame + kTapGapFrames;
+        }
+        return;
+    }
     if (TutorialPlay::Halted(*v.truck)) {
         // Waiting for the camera: neither stuck nor losing interest in the piece ahead.
         finger.Release();

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiElements.h"
 #include "state/GameController.h"
+#include "upgrades/UiController.h"
 #include "tutorial/ArrowController.h"
 #include "tutorial/CameraHintFollow.h"
 #include "tutorial/GameHints.h"
@@ -148,6 +149,16 @@ void TutorialRules::Check(int sceneIndex, Scene& scene) {
         const UiText* text = n.node->GetComponentInChildren<UiText>(true);
         if (!text || text->text.empty()) fail(PathOf(n.node), "the hint shows no text");
         if (!n.node->GetComponentInChildren<ArrowController>(true)) fail(PathOf(n.node), "the hint has no arrow");
+    }
+    // The HUD's own screens (the start screen at launch, the panels) must cover a hint.
+    const Node* hud = gc._UIController ? gc._UIController->GetNode() : nullptr;
+    const Canvas* hudCanvas = hud ? hud->GetComponent<Canvas>() : nullptr;
+    for (const Named& n : hintNodes) {
+        for (const Canvas* canvas : n.node->GetComponentsInChildren<Canvas>(true)) {
+            if (hudCanvas && canvas->sortingOrder >= hudCanvas->sortingOrder) {
+                fail(PathOf(canvas->GetNode()), "the hint is drawn over the HUD");
+            }
+        }
     }
     if (const auto* arrow = hints.SecondHint->GetComponentInChildren<ArrowController>(true)) {
         if (!Under(arrow->Target.Get(), hints.Recycler.Get())) fail(PathOf(arrow->GetNode()), "the unloading hint's arrow does not point at the recycler");

@@ -139,6 +139,11 @@ TEST_F(SpoiledTutorial, EachRuleNamesTheSceneAndTheNode) {
                                                                                     {"component", "GameHints"}};
          },
          "TruckChanges/HintHelper: the hint helper lies in TruckChanges"},
+        {"a hint drawn over the HUD's start screen",
+         [](SpoiledTutorial& t) {
+             Component(Child(Child(t.Root("Tutorial"), "FirstHint"), "Panel"), "Canvas")["fields"]["sortingOrder"] = 1;
+         },
+         "Tutorial/FirstHint/Panel: the hint is drawn over the HUD"},
         {"a practice piece out of reach",
          [](SpoiledTutorial& t) {
              Child(Child(t.Root("Tutorial"), "FirstHint"), "PracticeTrash")["children"][0]["position"] = {500, 0, 500};

@@ -58,7 +58,8 @@ def _take_root(nodes, name):
 # Hints
 
 def _panel(lines, colour):
-    """A text box under the top bar, on its own camera canvas over the HUD."""
+    """A text box on its own camera canvas, drawn under the HUD so that the HUD's own screens
+    (the start screen, the panels) cover it."""
     children = [kit.node("Box", components=[
         # In the gap between the truck and the drag pad's knob: the road ahead stays in view.
         kit.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 630), size=(980, 210)),
@@ -71,7 +72,7 @@ def _panel(lines, colour):
             kit.text(line, 64 if k == 0 else 50, (1, 1, 1, 1) if k == 0 else (1, 0.88, 0.35, 1))]))
     return kit.node("Panel", components=[
         kit.comp("Canvas", renderMode=1, worldCamera=kit.ref("Main Camera", "Camera"), planeDistance=1.0,
-                 referenceResolution=[1080, 1920], matchWidthOrHeight=0.5, sortingOrder=1),
+                 referenceResolution=[1080, 1920], matchWidthOrHeight=0.5, sortingOrder=-1),
         kit.comp("UiRect")], children=children)
 
 
