@@ -304,16 +304,18 @@ TEST_F(LoaderRobustness, FoundMutationsOfTheLevelLoadAndRun) {
         {"the ground scaled past float range", "/children/0/scale/0", 1e300},
     };
     const Json level = ReadContent("scenes/level_01.json");
-    // The pointers start at the town's root, wherever the game's roots before it put it.
-    size_t world = 0;
-    while (world < level["nodes"].size() && level["nodes"][world]["name"] != "World") ++world;
-    ASSERT_LT(world, level["nodes"].size());
+    // The pointers are below the town's root, wherever the level lists it.
+    std::string world;
+    for (size_t i = 0; i < level.at("nodes").size(); ++i) {
+        if (level["nodes"][i].value("name", "") == "World") world = "/nodes/" + std::to_string(i);
+    }
+    ASSERT_FALSE(world.empty());
     TemplateLibrary templates(ContentDir() / "templates");
     SceneLoader loader(templates);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Json doc = level;
-        doc["nodes"][world].at(Json::json_pointer(c.pointer)) = c.value;
+        doc.at(Json::json_pointer(world + c.pointer)) = c.value;
         std::string error;
         auto scene = loader.Build(doc, "level_01.json", 0, error);
         ASSERT_TRUE(scene) << error;
