@@ -328,6 +328,10 @@ void PlayerBot::BeforeFrame() {
         }
         return;
     }
+    const Goal next = Choose(v);
+    // The open map holds the truck too: it is played before a halt is waited out.
+    onMap = mapPlay.Step(*v.scene, *v.gc, LevelDone(v, next), frame);
+    if (onMap && !mapPlay.WantsDrive()) return;
     if (TutorialPlay::Halted(*v.truck)) {
         // Waiting for the camera: neither stuck nor losing interest in the piece ahead.
         finger.Release();
@@ -336,10 +340,8 @@ void PlayerBot::BeforeFrame() {
         bestFrame = frame;
         return;
     }
-    const Goal next = Choose(v);
-    onMap = mapPlay.Step(*v.scene, *v.gc, LevelDone(v, next), frame);
     if (onMap) {
-        if (mapPlay.WantsDrive()) DriveTo(v, mapPlay.DriveTarget(), 0.0f, false);
+        DriveTo(v, mapPlay.DriveTarget(), 0.0f, false);
         return;
     }
     if (next != goal) {

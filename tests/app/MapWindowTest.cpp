@@ -24,6 +24,7 @@ protected:
         // Four levels open, the first two with stars.
         GameData saved;
         saved.maxReachedLvl = 3;
+        saved.isTutorialPasses = true;
         saved.levelsStars[0] = 3;
         saved.levelsStars[1] = 2;
         saved.levelsStars[2] = 1;

@@ -73,6 +73,10 @@ TEST_F(MapPlays, FromAFreshSaveTheBotClearsTheFirstLevelAndChoosesTheSecondOnThe
 }
 
 TEST_F(MapPlays, AMapOpenedBeforeTheLevelIsDoneIsClosedAndTheTruckDrivesOn) {
+    // Past the tutorial, which keeps the map's access hidden at first.
+    GameData saved;
+    saved.isTutorialPasses = true;
+    ASSERT_TRUE(SaveSystem::Save(saved));
     auto game = Open(0);
     game->Run(30);
     Node* truck = GameController::instance->Player.Get();

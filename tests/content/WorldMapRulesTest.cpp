@@ -157,7 +157,13 @@ TEST_F(SpoiledMap, EachRuleNamesTheSceneAndTheNode) {
          },
          "WorldMapAccess/Trigger: does not open the map panel"},
         {"the access under another root",
-         [](SpoiledMap& t) { t.Edit("scenes/level_01.json", [](Json& s) { Root(s, "WorldMapAccess")["name"] = "MapSign"; }); },
+         [](SpoiledMap& t) {
+             t.Edit("scenes/level_01.json", [](Json& s) {
+                 Root(s, "WorldMapAccess")["name"] = "MapSign";
+                 // The tutorial shows the access when it ends: it follows the new name.
+                 Component(Root(s, "Tutorial"), "GameHints")["fields"]["WorlMap"] = {{"ref", "MapSign"}};
+             });
+         },
          "MapSign/Trigger: the map trigger is not under a root named WorldMapAccess"},
         {"the trigger out of reach",
          [](SpoiledMap& t) {

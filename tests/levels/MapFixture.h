@@ -101,8 +101,10 @@ protected:
         Step(20);
     }
 
+    // A record past the first level's tutorial (which hides the map's access until it ends).
     static GameData Saved(int maxReached, std::initializer_list<int> stars) {
         GameData d;
+        d.isTutorialPasses = true;
         d.maxReachedLvl = maxReached;
         int i = 0;
         for (int s : stars) d.levelsStars[static_cast<size_t>(i++)] = s;
