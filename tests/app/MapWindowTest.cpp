@@ -61,6 +61,21 @@ protected:
         game->Present();
     }
 
+    // A finger's tap through SDL's queue: touch events in normalised window coordinates.
+    void Touch(const UiRect& rect) {
+        const Vec2 at = rect.ScreenCenter();
+        SDL_Event e{};
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = at.x / static_cast<float>(size.x);
+        e.tfinger.y = 1.0f - at.y / static_cast<float>(size.y);
+        e.tfinger.pressure = 1.0f;
+        e.type = SDL_FINGERDOWN;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        e.type = SDL_FINGERUP;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
     TempDir data{"map-window"};
 };
 
@@ -91,17 +106,18 @@ TEST_F(MapWindowTest, TheOpenMapShowsItsEntriesAndATapOnOneLoadsThatLevel) {
     EXPECT_EQ(SaveSystem::Load().localLevel, 2);
 }
 
+// With a finger this time.
 TEST_F(MapWindowTest, AStarredLevelAsksFirstAndYesLoadsIt) {
     RunFrames(5);
     Path("HUD/WorldMap/MapPanel")->SetActive(true);
     RunFrames(20);
-    Tap(*Path("HUD/WorldMap/MapPanel/Sheet/Entries/Entry02")->GetComponent<UiRect>());
+    Touch(*Path("HUD/WorldMap/MapPanel/Sheet/Entries/Entry02")->GetComponent<UiRect>());
     RunFrames(20);
     Node* popUp = Path("HUD/WorldMap/MapPanel/PopUpLayer/PopUp");
     ASSERT_TRUE(popUp->ActiveInHierarchy());
     Keep("SCOOP_POPUP_SCREENSHOT");
     EXPECT_EQ(engine->ActiveScene()->BuildIndex(), 0);
-    Tap(*Path("HUD/WorldMap/MapPanel/PopUpLayer/PopUp/Body/Yes")->GetComponent<UiRect>());
+    Touch(*Path("HUD/WorldMap/MapPanel/PopUpLayer/PopUp/Body/Yes")->GetComponent<UiRect>());
     for (int i = 0; i < 120 && engine->ActiveScene()->BuildIndex() != 1; ++i) RunFrames(1);
     EXPECT_EQ(engine->ActiveScene()->BuildIndex(), 1);
 }
