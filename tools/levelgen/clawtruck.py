@@ -17,8 +17,10 @@ import kit
 from kit import BOX, CONE, CYLINDER, SPHERE, comp, node, ref, round3, shape, template_ref
 
 BAYS = ("ShovelTruckBay", "ClawTruckBay")
-# The bays' trigger volume: the truck (2.4 x 5) fits inside with room to spare.
+# The painted bay holds the truck (2.4 x 5) with room to spare; its trigger volume is narrower,
+# so that a truck passing between two bays side by side touches neither.
 BAY_SIZE = [3.8, 3.0, 6.0]
+BAY_TRIGGER = [2.6, 3.0, 4.4]
 CAB_COLOURS = ("ClawCab", "ClawCab", "ClawCabDeep")
 SKIP_COLOURS = ("SkipOrange", "SkipAmber", "SkipRed")
 # The hint camera looks down at the plaza from this offset, at the follow camera's pitch.
@@ -259,7 +261,7 @@ def truck_bay(truck_id):
         comp("TruckIDChanger", _id=truck_id, wheels=[ref(p) for p in paths["Wheels"]],
              cabin=[ref(p) for p in paths["Cabins"]], container=[ref(p) for p in paths["Containers"]]),
         comp("Animator", controller="TruckBay"),
-        comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=BAY_SIZE),
+        comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=BAY_TRIGGER),
     ], children=[
         # The claw check shows child 0 until the claw truck is bought, child 1 after.
         node("Closed", children=[barrier]),
