@@ -24,7 +24,7 @@ BAY_TRIGGER = [2.6, 3.0, 4.4]
 CAB_COLOURS = ("ClawCab", "ClawCab", "ClawCabDeep")
 SKIP_COLOURS = ("SkipOrange", "SkipAmber", "SkipRed")
 # The hint camera looks down at the plaza from this offset, at the follow camera's pitch.
-HINT_VIEW = (0.0, 24.0, -20.0)
+HINT_VIEW = (0.0, 30.0, -25.0)
 HINT_PITCH = 50.0
 
 
@@ -134,14 +134,15 @@ def claw_container(k):
     y = 0.95
     z = -0.85
     parts = [
-        shape("Floor", BOX, "BinDark", pos=[0, y, z], scale=[2.2, 0.12, length]),
+        shape("Floor", BOX, "SkipFloor", pos=[0, y, z], scale=[2.2, 0.12, length]),
         shape("WallL", BOX, colour, pos=[-1.1, round3(y + height / 2), z], scale=[0.1, height, length], shadow=True),
         shape("WallR", BOX, colour, pos=[1.1, round3(y + height / 2), z], scale=[0.1, height, length], shadow=True),
         shape("WallBack", BOX, colour, pos=[0, round3(y + height / 2), round3(z - length / 2 - 0.1)], rot=[-18, 0, 0],
               scale=[2.3, round3(height * 1.05), 0.1]),
         shape("WallFront", BOX, colour, pos=[0, round3(y + height / 2), round3(z + length / 2 + 0.1)], rot=[18, 0, 0],
               scale=[2.3, round3(height * 1.05), 0.1]),
-        shape("Rim", BOX, "ClawDark", pos=[0, round3(y + height), z], scale=[2.36, 0.08, round3(length + 0.3)]),
+        shape("RimL", BOX, "ClawDark", pos=[-1.12, round3(y + height), z], scale=[0.16, 0.08, round3(length + 0.3)]),
+        shape("RimR", BOX, "ClawDark", pos=[1.12, round3(y + height), z], scale=[0.16, 0.08, round3(length + 0.3)]),
         # The lift arms stand over the skip from the back of the chassis.
         shape("LiftL", BOX, "ClawYellow", pos=[-1.28, round3(y + height * 0.75), round3(z - 0.3)], rot=[-35, 0, 0],
               scale=[0.14, round3(height * 1.7), 0.2]),
@@ -220,7 +221,8 @@ def display_truck(truck_id, first_only=False):
                 m["active"] = False
         children.append(node(kind, children=models))
         paths[kind] = [f"Display/{kind}/{m['name']}" for m in models]
-    return node("Display", children=children), paths
+    # Hidden until the bay's "IN" shows it, so that no first frame parks the truck being driven.
+    return node("Display", active=False, children=children), paths
 
 
 # ---------------------------------------------------------------------------------------------
@@ -257,6 +259,8 @@ def truck_bay(truck_id):
         shape("Head", CONE, accent, rot=[180, 0, 0], scale=[1.0, 0.9, 1.0]),
         shape("Shaft", CYLINDER, accent, pos=[0, 0.8, 0], scale=[0.4, 0.8, 0.4]),
     ])
+    # The arrow shows with the parked truck: drive in here to take it.
+    display["children"].append(arrow)
     return node(name, components=[
         comp("TruckIDChanger", _id=truck_id, wheels=[ref(p) for p in paths["Wheels"]],
              cabin=[ref(p) for p in paths["Cabins"]], container=[ref(p) for p in paths["Containers"]]),
@@ -265,7 +269,8 @@ def truck_bay(truck_id):
     ], children=[
         # The claw check shows child 0 until the claw truck is bought, child 1 after.
         node("Closed", children=[barrier]),
-        node("Open", active=False, children=[arrow]),
+        node("Open", active=False, children=[
+            shape("Entry", CONE, "BayPaint", pos=[0, 0.05, round3(-hz + 0.7)], scale=[1.4, 0.02, 1.0])]),
         display,
         shape("Pad", BOX, "BayPad", pos=[0, 0.03, 0], scale=[BAY_SIZE[0] + 0.4, 0.03, BAY_SIZE[2] + 0.4]),
         node("Lines", children=lines),
@@ -281,9 +286,11 @@ def purchase_area():
     beside it, and the remaining price over it."""
     show, _ = display_truck(1, first_only=True)
     show["name"] = "ShowTruck"
+    del show["active"]
     show["position"] = [-4.3, 0.3, 0]
     tag = node("Tag", components=[
-        kit.rect((0, 0), pivot=(0.5, 0), size=(400, 190)),
+        # Off the screen until the anchor first places it.
+        kit.rect((0, 0), pivot=(0.5, 0), pos=(-100000, -100000), size=(400, 190)),
         kit.image([0.1, 0.12, 0.18, 0.78], "round"),
         comp("UiWorldAnchor", target=ref("Zone"), worldOffset=[0, 3.2, 0]),
     ], children=[
@@ -381,11 +388,11 @@ def scene_nodes(level, vec):
 
 def hint_camera(level, vec):
     """The hint camera's component for the Main Camera, or None: a pose over the middle of the
-    purchase zone and the claw truck's bay, so both show."""
+    purchase zone and the bays (the claw truck's shows once bought), so that both show."""
     if not level.claw_hint:
         return None
     px, pz, _ = level.places["clawPurchase"]
-    bx, bz, _ = level.place_lists["clawSwitch"][1]
+    bx, bz, _ = level.place_lists["clawSwitch"][0]
     mx, mz = (px + bx) / 2, (pz + bz) / 2
     ox, oy, oz = HINT_VIEW
     return {"type": "CameraClawFollow", "enabled": False, "fields": {
