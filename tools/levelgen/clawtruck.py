@@ -294,8 +294,10 @@ def purchase_area():
         kit.image([0.1, 0.12, 0.18, 0.78], "round"),
         comp("UiWorldAnchor", target=ref("Zone"), worldOffset=[0, 3.2, 0]),
     ], children=[
-        node("Caption", components=[kit.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(380, 60)),
+        node("Caption", components=[kit.rect((0.5, 1), pivot=(0.5, 1), pos=(24, -10), size=(330, 60)),
                                     kit.text("CLAW TRUCK", 44, (1, 0.82, 0.2, 1))]),
+        node("ClawIcon", components=[kit.rect((0, 1), pivot=(0, 1), pos=(18, -8), size=(64, 64)),
+                                     kit.image([1, 0.82, 0.2, 1], "icon-claw")]),
         node("Coin", components=[kit.rect((0, 0), pivot=(0, 0), pos=(36, 22), size=(84, 84)),
                                  kit.image([0.98, 0.8, 0.2, 1], "icon-money")]),
         node("Price", components=[kit.rect((0, 0), pivot=(0, 0), pos=(134, 14), size=(240, 100)),
