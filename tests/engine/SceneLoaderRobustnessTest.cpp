@@ -296,7 +296,6 @@ TEST_F(LoaderRobustness, FoundMutationsOfTheLevelLoadAndRun) {
         const char* pointer;
         Json value;
     };
-    // Pointers below the World root, wherever the level lists it.
     const Case cases[] = {
         // A ground this wide made Recast try to allocate a grid of ~2^64 cells.
         {"the ground as wide as the largest integer", "/children/0/components/1/fields/size/0",
@@ -305,6 +304,7 @@ TEST_F(LoaderRobustness, FoundMutationsOfTheLevelLoadAndRun) {
         {"the ground scaled past float range", "/children/0/scale/0", 1e300},
     };
     const Json level = ReadContent("scenes/level_01.json");
+    // The pointers are below the town's root, wherever the level lists it.
     std::string world;
     for (size_t i = 0; i < level.at("nodes").size(); ++i) {
         if (level["nodes"][i].value("name", "") == "World") world = "/nodes/" + std::to_string(i);
