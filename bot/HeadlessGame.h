@@ -43,7 +43,8 @@ public:
 
     // One line of JSON: simulatedSeconds, frames, scene (the one it ended on), levelsPlayed
     // (scenes opened in this run, the first included), money, stars, progress, piecesCollected,
-    // notesCredited, upgradesBought, savesWritten, meanFrameMs, worstFrameMs.
+    // notesCredited, upgradesBought, truck, clawBought, clawRemaining, piecesByClaw,
+    // savesWritten, meanFrameMs, worstFrameMs.
     nlohmann::json Summary() const;
 
     Engine& GetEngine() { return *engine; }
