@@ -64,8 +64,22 @@ std::optional<ClawPlay::Errand> ClawPlay::Next(const GameController& gc, Vec3 tr
     }
     // Bought: take the claw truck out of its bay, with nothing in the shovel truck's container.
     if (gc.isClawBuyed && gc.CurrentTruckID == 0 && carried == 0) {
-        if (Node* bay = ClawBay(gc)) return Errand{bay->Position(), 0.5f};
+        if (Node* bay = ClawBay(gc)) {
+            const Vec3 at = bay->Position();
+            if (frame < leaveBayUntil) return Errand{at + Vec3(0.0f, 0.0f, -kLeaveDistance), 1.5f};
+            if (Flat(truck, at) < 2.5f) {
+                if (inBaySince < 0) inBaySince = frame;
+                if (frame - inBaySince > kStalledFrames) {
+                    inBaySince = -1;
+                    leaveBayUntil = frame + kLeaveFrames;
+                }
+            } else {
+                inBaySince = -1;
+            }
+            return Errand{at, 0.5f};
+        }
     }
+    inBaySince = -1;
     return std::nullopt;
 }
 

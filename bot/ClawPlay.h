@@ -36,6 +36,10 @@ private:
     int lastRemaining = -1;
     int64_t lastPaidFrame = 0;
     int64_t leaveUntil = -1;
+    // Parked in the claw truck's bay without the switch (the truck was already inside the
+    // bay's volume when it changed trucks): drive out and in again.
+    int64_t inBaySince = -1;
+    int64_t leaveBayUntil = -1;
 };
 
 }  // namespace scoop
