@@ -141,9 +141,9 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) scoop::Paths::SetPersistentDataPath(opt.dataDir);
     // Tests and the kill loop break the save system on purpose through this.
     if (const char* faults = std::getenv("SCOOP_SAVE_FAULTS"); faults && *faults) {
-        scoop::SaveSystem::Faults plan;
+        scoop::SaveFaults plan;
         std::string error;
-        if (!scoop::SaveSystem::ParseFaults(faults, plan, error)) {
+        if (!scoop::SaveFaults::Parse(faults, plan, error)) {
             std::fprintf(stderr, "scoop: SCOOP_SAVE_FAULTS: %s\n", error.c_str());
             return 2;
         }

@@ -53,7 +53,7 @@ State& Current(const std::string& path) {
     return state;
 }
 
-SaveSystem::Faults faults;
+SaveFaults faults;
 int writesSinceFaults = 0;
 
 std::string ErrnoText(int err) { return std::strerror(err); }
@@ -63,12 +63,12 @@ std::string ErrnoText(int err) { return std::strerror(err); }
     ::_exit(137);
 }
 
-void MaybeDie(int write, SaveSystem::Faults::KillPhase phase) {
+void MaybeDie(int write, SaveFaults::KillPhase phase) {
     if (faults.killAt == write && faults.killPhase == phase) Die();
 }
 
 bool WriteAll(int fd, const uint8_t* bytes, std::size_t size, int write) {
-    if (faults.killAt == write && faults.killPhase == SaveSystem::Faults::KillPhase::MidWrite) {
+    if (faults.killAt == write && faults.killPhase == SaveFaults::KillPhase::MidWrite) {
         // Half the file reaches the temporary file, then the process is gone.
         const std::size_t half = size / 2;
         if (::write(fd, bytes, half) < 0) return false;
@@ -108,7 +108,7 @@ bool WriteFile(State& s, const GameData& data) {
     const std::string temp = path + ".tmp";
     const std::vector<uint8_t> bytes = SaveCodec::Encode(data);
     const int write = ++writesSinceFaults;
-    MaybeDie(write, SaveSystem::Faults::KillPhase::BeforeWrite);
+    MaybeDie(write, SaveFaults::KillPhase::BeforeWrite);
     if (faults.failWrite == write || (faults.failWritesFrom > 0 && write >= faults.failWritesFrom)) {
         ReportSaveFailure(s, "cannot write " + temp, faults.failWrite == write ? EIO : EROFS);
         return false;
@@ -129,7 +129,7 @@ bool WriteFile(State& s, const GameData& data) {
         ReportSaveFailure(s, "cannot write " + temp, err);
         return false;
     }
-    MaybeDie(write, SaveSystem::Faults::KillPhase::BeforeRename);
+    MaybeDie(write, SaveFaults::KillPhase::BeforeRename);
     const bool renamed = faults.failRename != write && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!renamed) {
         err = faults.failRename == write ? EIO : errno;
@@ -137,7 +137,7 @@ bool WriteFile(State& s, const GameData& data) {
         ReportSaveFailure(s, "cannot replace " + path, err);
         return false;
     }
-    MaybeDie(write, SaveSystem::Faults::KillPhase::AfterRename);
+    MaybeDie(write, SaveFaults::KillPhase::AfterRename);
     return true;
 }
 
@@ -383,66 +383,9 @@ SaveSystem::Batch::~Batch() {
     }
 }
 
-void SaveSystem::SetFaults(const Faults& f) {
+void SaveSystem::SetFaults(const SaveFaults& f) {
     faults = f;
     writesSinceFaults = 0;
-}
-
-bool SaveSystem::ParseFaults(std::string_view text, Faults& out, std::string& error) {
-    Faults f;
-    auto number = [&](std::string_view v, int64_t& n) {
-        if (v.empty() || v.size() > 12) return false;
-        n = 0;
-        for (char c : v) {
-            if (c < '0' || c > '9') return false;
-            n = n * 10 + (c - '0');
-        }
-        return true;
-    };
-    auto errnoNamed = [](std::string_view v) {
-        if (v == "EIO") return EIO;
-        if (v == "EMFILE") return EMFILE;
-        if (v == "ENFILE") return ENFILE;
-        if (v == "EACCES") return EACCES;
-        if (v == "EPERM") return EPERM;
-        if (v == "EROFS") return EROFS;
-        return 0;
-    };
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        const std::string_view item = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-        const std::size_t eq = item.find('=');
-        const std::string_view key = item.substr(0, eq);
-        std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
-        int64_t n = 0;
-        bool ok = true;
-        if (key == "fail-write") ok = number(value, n) && (f.failWrite = static_cast<int>(n), true);
-        else if (key == "fail-writes-from") ok = number(value, n) && (f.failWritesFrom = static_cast<int>(n), true);
-        else if (key == "fail-rename") ok = number(value, n) && (f.failRename = static_cast<int>(n), true);
-        else if (key == "disk-bytes") ok = number(value, n) && (f.diskBytes = n, true);
-        else if (key == "read-error") ok = (f.readErrno = errnoNamed(value)) != 0;
-        else if (key == "keep-aside-error") ok = (f.failKeepAside = errnoNamed(value)) != 0;
-        else if (key == "kill-at") {
-            const std::size_t colon = value.find(':');
-            const std::string_view phase = colon == std::string_view::npos ? "after-rename" : value.substr(colon + 1);
-            ok = number(value.substr(0, colon), n);
-            f.killAt = static_cast<int>(n);
-            if (phase == "before-write") f.killPhase = Faults::KillPhase::BeforeWrite;
-            else if (phase == "mid-write") f.killPhase = Faults::KillPhase::MidWrite;
-            else if (phase == "before-rename") f.killPhase = Faults::KillPhase::BeforeRename;
-            else if (phase == "after-rename") f.killPhase = Faults::KillPhase::AfterRename;
-            else ok = false;
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            error = "save faults: cannot use '" + std::string(item) + "'";
-            return false;
-        }
-    }
-    out = f;
-    return true;
 }
 
 }  // namespace scoop

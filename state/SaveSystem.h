@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "state/GameData.h"
+#include "state/SaveFaults.h"
 
 namespace scoop {
 
@@ -72,23 +73,8 @@ public:
         Batch& operator=(const Batch&) = delete;
     };
 
-    // Fault injection for tests and the kill loop. Writes are counted from SetFaults on, the
-    // first being 1; 0 leaves a fault off.
-    struct Faults {
-        enum class KillPhase { BeforeWrite, MidWrite, BeforeRename, AfterRename };
-        int failWrite = 0;        // this write fails (EIO)
-        int failWritesFrom = 0;   // this write and every later one fail (EROFS): a disk gone read-only
-        int failRename = 0;       // this write's rename fails (EIO)
-        int64_t diskBytes = -1;   // bytes the disk takes before it is full (ENOSPC); -1 unlimited
-        int readErrno = 0;        // every read of the save file fails with this error
-        int failKeepAside = 0;    // moving a damaged file aside fails with this error
-        int killAt = 0;           // the process kills itself (SIGKILL) at this write
-        KillPhase killPhase = KillPhase::AfterRename;
-    };
-    static void SetFaults(const Faults& faults);
-    // "fail-write=N,fail-writes-from=N,fail-rename=N,disk-bytes=N,read-error=EIO|EMFILE|EACCES,
-    // keep-aside-error=EACCES|EROFS,kill-at=N[:before-write|mid-write|before-rename|after-rename]".
-    static bool ParseFaults(std::string_view text, Faults& out, std::string& error);
+    // Breaks writes and reads on purpose (tests, the kill loop); writes are counted from here.
+    static void SetFaults(const SaveFaults& faults);
 
 private:
     static inline int64_t writeCount = 0;

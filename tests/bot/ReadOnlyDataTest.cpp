@@ -4,6 +4,7 @@
 
 #include "bot/HeadlessGame.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
 #include "engine/scene/Scene.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
@@ -21,9 +22,15 @@ TEST(ReadOnlyData, TheChosenLevelIsPlayedWhenTheSaveCannotBeWritten) {
     GameData stored;
     stored.maxReachedLvl = 5;
     ASSERT_TRUE(SaveSystem::Save(stored));
-    SaveSystem::Faults faults;
+    SaveFaults faults;
     faults.failWritesFrom = 1;
     SaveSystem::SetFaults(faults);
+    struct Restore {
+        ~Restore() {
+            SaveSystem::SetFaults({});
+            Paths::ResetPersistentDataPath();
+        }
+    } restore;
     {
         HeadlessGame::Options o;
         o.contentDir = std::filesystem::path(SCOOP_SOURCE_DIR) / "content";
@@ -40,7 +47,6 @@ TEST(ReadOnlyData, TheChosenLevelIsPlayedWhenTheSaveCannotBeWritten) {
     }
     SaveSystem::SetFaults({});
     EXPECT_EQ(SaveSystem::TryLoad().data, stored) << "nothing reached the file";
-    Paths::ResetPersistentDataPath();
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ protected:
         testing::TempDataDirTest::TearDown();
     }
     static void Fault(const char* text) {
-        SaveSystem::Faults f;
+        SaveFaults f;
         std::string error;
-        ASSERT_TRUE(SaveSystem::ParseFaults(text, f, error)) << error;
+        ASSERT_TRUE(SaveFaults::Parse(text, f, error)) << error;
         SaveSystem::SetFaults(f);
     }
     bool Kept(int n) const { return fs::exists(dir / ("data.qnd.damaged-" + std::to_string(n))); }
@@ -171,16 +171,16 @@ TEST_F(SaveFaultsTest, ATemporaryFileLeftByACutWriteIsRemovedAtStart) {
 }
 
 TEST_F(SaveFaultsTest, FaultTextsAreParsedOrRefused) {
-    SaveSystem::Faults f;
+    SaveFaults f;
     std::string error;
-    ASSERT_TRUE(SaveSystem::ParseFaults("kill-at=12:mid-write,fail-rename=3,disk-bytes=40,read-error=EIO", f, error));
+    ASSERT_TRUE(SaveFaults::Parse("kill-at=12:mid-write,fail-rename=3,disk-bytes=40,read-error=EIO", f, error));
     EXPECT_EQ(f.killAt, 12);
-    EXPECT_EQ(f.killPhase, SaveSystem::Faults::KillPhase::MidWrite);
+    EXPECT_EQ(f.killPhase, SaveFaults::KillPhase::MidWrite);
     EXPECT_EQ(f.failRename, 3);
     EXPECT_EQ(f.diskBytes, 40);
     EXPECT_EQ(f.readErrno, EIO);
     for (const char* bad : {"kill-at=x", "kill-at=3:later", "frobnicate=1", "read-error=EWHAT", "disk-bytes="}) {
-        EXPECT_FALSE(SaveSystem::ParseFaults(bad, f, error)) << bad;
+        EXPECT_FALSE(SaveFaults::Parse(bad, f, error)) << bad;
         EXPECT_NE(error.find("save faults"), std::string::npos);
     }
 }

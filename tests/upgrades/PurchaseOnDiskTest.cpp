@@ -57,13 +57,13 @@ TEST_F(PurchaseOnDiskTest, AKillAtAnySaveOfAPurchaseLeavesItWholeOrUndone) {
         {"a claw instalment", claw, [this] { gc->PayForClaw(2); }, {100, 0}, {98, 2},
          [](const GameData& d) { return 500 - d.remainingMoney; }},
     };
-    const SaveSystem::Faults::KillPhase phases[] = {
-        SaveSystem::Faults::KillPhase::BeforeWrite, SaveSystem::Faults::KillPhase::MidWrite,
-        SaveSystem::Faults::KillPhase::BeforeRename, SaveSystem::Faults::KillPhase::AfterRename};
+    const SaveFaults::KillPhase phases[] = {
+        SaveFaults::KillPhase::BeforeWrite, SaveFaults::KillPhase::MidWrite,
+        SaveFaults::KillPhase::BeforeRename, SaveFaults::KillPhase::AfterRename};
     int kills = 0;
     for (const Purchase& p : purchases) {
         for (int write = 1; write <= 4; ++write) {
-            for (SaveSystem::Faults::KillPhase phase : phases) {
+            for (SaveFaults::KillPhase phase : phases) {
                 SCOPED_TRACE(std::string(p.name) + ", kill at write " + std::to_string(write) + " phase " +
                              std::to_string(static_cast<int>(phase)));
                 StartLevel(p.record);
@@ -71,7 +71,7 @@ TEST_F(PurchaseOnDiskTest, AKillAtAnySaveOfAPurchaseLeavesItWholeOrUndone) {
                 const pid_t child = fork();
                 ASSERT_GE(child, 0);
                 if (child == 0) {
-                    SaveSystem::Faults faults;
+                    SaveFaults faults;
                     faults.killAt = write;
                     faults.killPhase = phase;
                     SaveSystem::SetFaults(faults);
@@ -96,7 +96,7 @@ TEST_F(PurchaseOnDiskTest, AKillAtAnySaveOfAPurchaseLeavesItWholeOrUndone) {
 TEST_F(PurchaseOnDiskTest, APurchaseWhileSavingFailsStaysBought) {
     StartLevel(Record(100));
     LogCapture log;
-    SaveSystem::Faults faults;
+    SaveFaults faults;
     faults.failWritesFrom = 1;
     SaveSystem::SetFaults(faults);
 
