@@ -114,7 +114,10 @@ bool WriteFile(State& s, const GameData& data) {
         return false;
     }
 
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever is at the temporary path goes first and the file is made anew: opening a pipe
+    // there would block, and a link would be followed into whatever it names.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         ReportSaveFailure(s, "cannot create " + temp, errno);
         return false;

@@ -151,6 +151,20 @@ TEST_F(SaveFaultsTest, APipeOrADeviceAtThePathIsNeverOpened) {
     EXPECT_TRUE(fs::is_symlink(dir / "data.qnd.damaged-2"));
 }
 
+TEST_F(SaveFaultsTest, APipeOrALinkAtTheTemporaryPathIsReplacedNotWrittenThrough) {
+    ASSERT_EQ(mkfifo((dir / "data.qnd.tmp").c_str(), 0644), 0);
+    alarm(20);
+    EXPECT_TRUE(SaveSystem::Save(testing::DistinctRecord()));
+    alarm(0);
+    const fs::path target = dir / "elsewhere";
+    WriteBytes(target, {1, 2, 3});
+    fs::create_symlink(target, dir / "data.qnd.tmp");
+    EXPECT_TRUE(SaveSystem::Save(GameData()));
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(fs::is_symlink(SavePath()));
+    EXPECT_EQ(SaveSystem::TryLoad().data, GameData());
+}
+
 // Mended: a damaged file that could not be moved aside was reported on every load.
 TEST_F(SaveFaultsTest, AFileThatCannotBeMovedAsideIsReportedOnce) {
     WriteBytes(SavePath(), testing::Truncated(100));
