@@ -58,7 +58,7 @@ def main():
     ap.add_argument("--kills", type=int, default=50)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--work")
-    ap.add_argument("--max-delay", type=float, default=1.2, help="longest wait before an outside kill (s)")
+    ap.add_argument("--max-delay", type=float, default=1.0, help="longest wait before an outside kill (s)")
     args = ap.parse_args()
 
     rng = random.Random(args.seed)
@@ -82,12 +82,12 @@ def main():
         injected = round_ % 2 == 1
         if injected:
             # The first writes of a run are the start's own; purchases come later.
-            round_env["SCOOP_SAVE_FAULTS"] = "kill-at=%d:%s" % (rng.randint(1, 25), rng.choice(PHASES))
+            round_env["SCOOP_SAVE_FAULTS"] = "kill-at=%d:%s" % (rng.randint(1, 20), rng.choice(PHASES))
         proc = subprocess.Popen(cmd, env=round_env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         from_outside = False
         try:
             # An injected kill that is not reached in time is made from outside.
-            proc.wait(timeout=4.0 if injected else rng.uniform(0.05, args.max_delay))
+            proc.wait(timeout=3.0 if injected else rng.uniform(0.05, args.max_delay))
         except subprocess.TimeoutExpired:
             from_outside = True
             proc.send_signal(signal.SIGKILL)
