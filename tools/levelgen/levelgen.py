@@ -24,6 +24,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 import kit  # noqa: E402
+import townsfolk  # noqa: E402
 
 # Footprints (width x, height, depth z) in metres; the template is a unit box.
 HOUSE_SIZES = {
@@ -297,6 +298,7 @@ class Level:
         self.trash = []
         self.bonus = []
         self.reserved_sections = {}
+        self.townsfolk = None
         self.parks_trees = {}   # (i, j) -> trees to plant
         self.layout()
 
@@ -397,20 +399,8 @@ class Level:
             self.reserved_sections["worldMap"] = {"pin": vec(*pin), "title": rd.string(w.get("title", self.name),
                                                                                       "worldMap.title")}
         if "pedestrians" in doc:
-            p = rd.obj(doc["pedestrians"], "pedestrians", optional=("walkers", "residents"))
-            walkers = []
-            for k, w in enumerate(rd.array(p.get("walkers", []), "pedestrians.walkers")):
-                rd.obj(w, f"pedestrians.walkers[{k}]", required=("loop",))
-                loop = [self.place(s, f"pedestrians.walkers[{k}].loop[{n}]", opens_block=False)
-                        for n, s in enumerate(rd.array(w["loop"], f"pedestrians.walkers[{k}].loop"))]
-                if len(loop) < 2:
-                    rd.fail(f"pedestrians.walkers[{k}].loop", "a loop needs at least two points")
-                walkers.append([vec(x, z) for x, z, _ in loop])
-            residents = []
-            for k, r in enumerate(rd.array(p.get("residents", []), "pedestrians.residents")):
-                rd.obj(r, f"pedestrians.residents[{k}]", required=("home",))
-                residents.append(list(self.cell(r["home"], f"pedestrians.residents[{k}].home")))
-            self.reserved_sections["pedestrians"] = {"walkers": walkers, "residents": residents}
+            self.townsfolk = townsfolk.read(self, doc["pedestrians"])
+            self.reserved_sections["pedestrians"] = townsfolk.plan_view(self.townsfolk)
         if "tutorial" in doc:
             tut = rd.obj(doc["tutorial"], "tutorial", required=("enabled",))
             self.reserved_sections["tutorial"] = {"enabled": rd.boolean(tut["enabled"], "tutorial.enabled")}
@@ -763,7 +753,8 @@ class Level:
                 "rotation": vec(CAMERA_PITCH, 0, 0),
                 "components": [{"type": "Camera", "fields": {"backgroundColor": background, "farClip": 400,
                                                               "fieldOfView": 55}},
-                               {"type": "CameraFollow", "fields": follow}]}
+                               {"type": "CameraFollow", "fields": follow}],
+                "children": [townsfolk.camera_helper()]}
 
     def world(self):
         t = self.town
@@ -807,7 +798,8 @@ class Level:
             if self.night:
                 over["WindowL"] = {"components": {"MeshRenderer": {"material": window}}}
                 over["WindowR"] = {"components": {"MeshRenderer": {"material": window}}}
-            node = {"template": "House", "name": f"House{n + 1:03d}", "position": vec(h["x"], 0, h["z"])}
+            node = {"template": townsfolk.house_template(h["size"]), "name": f"House{n + 1:03d}",
+                    "position": vec(h["x"], 0, h["z"])}
             if h["yaw"]:
                 node["rotation"] = vec(0, h["yaw"], 0)
             node["overrides"] = over
@@ -854,6 +846,9 @@ class Level:
         nodes.append(self.world())
         # The trash parent: its children are the pieces still lying in the level.
         nodes.append({"name": "Trash", "children": self.trash_nodes()})
+        people = townsfolk.nodes(self, self.townsfolk)
+        if people:
+            nodes.append(people)
         return {"name": f"Level {self.number:02d} {self.name}", "nodes": nodes}
 
 
@@ -881,9 +876,9 @@ def dump_asset(doc):
 def kit_files(materials):
     """The game's templates, animator controllers and clips (see kit.py)."""
     out = {}
-    for name, root in sorted(kit.templates().items()):
+    for name, root in sorted({**kit.templates(), **townsfolk.templates()}.items()):
         out[f"templates/{name}.json"] = dump_template(root)
-    for name, doc in sorted(kit.animators().items()):
+    for name, doc in sorted({**kit.animators(), **townsfolk.animators()}.items()):
         out[f"animators/{name}.json"] = dump_asset(doc)
     for name, doc in sorted(kit.animation_clips().items()):
         out[f"animations/{name}.json"] = dump_asset(doc)
