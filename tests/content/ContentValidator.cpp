@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "content/GameObjectRules.h"
+#include "content/TownsfolkRules.h"
 #include "content/LevelGenTool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -301,6 +302,7 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
     rules.CheckHud(scene);
     rules.CheckTrash(scene, Plan(index).plannedTrash, Plan(index).bigTrash, Plan(index).veryBigTrash);
     rules.CheckReachability(scene);
+    CheckTownsfolk(scene, rules, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
 }
 
 void ContentValidator::CheckRunsCleanly(int index, int frames) {

@@ -17,6 +17,7 @@ from kit import BOX, CYLINDER, SPHERE, comp, mat, node, ref, shape, template_ref
 # Tuning of the people, set in the templates (the components leave them to the scene).
 WALKER = {"SafetyDistance": 8.0, "runSpeed": 5.5, "walkSpeed": 1.6}
 RESIDENT = {"SafetyDistance": 7.0, "runSpeed": 5.0, "walkSpeed": 1.8}
+PERSON_SCALE = 1.4
 AGENT = {"radius": 0.35, "height": 1.9, "acceleration": 10.0, "angularSpeed": 540.0}
 
 # Walk loops run along the road's edge just outside a block, clear of the houses' fronts, the
@@ -58,19 +59,20 @@ def person_model(look):
             shape("Limb", BOX, material, pos=[0, -length / 2, 0], scale=[width, length, width])])
 
     # Both the hair and a cap are in the model; a look shows one of them.
-    hair = [dict(shape("Hair", SPHERE, "HairBrown" if cap else top, pos=[0, 1.78, -0.03], scale=[0.36, 0.26, 0.36]),
+    hair = [dict(shape("Hair", SPHERE, "HairBrown" if cap else top, pos=[0, 1.84, -0.03], scale=[0.42, 0.3, 0.42]),
                  active=not cap),
-            dict(shape("CapCrown", CYLINDER, top if cap else "CapBlue", pos=[0, 1.86, 0], scale=[0.36, 0.1, 0.36]),
+            dict(shape("CapCrown", CYLINDER, top if cap else "CapBlue", pos=[0, 1.93, 0], scale=[0.42, 0.12, 0.42]),
                  active=cap),
-            dict(shape("CapPeak", BOX, top if cap else "CapBlue", pos=[0, 1.82, 0.2], scale=[0.3, 0.04, 0.16]),
+            dict(shape("CapPeak", BOX, top if cap else "CapBlue", pos=[0, 1.89, 0.24], scale=[0.34, 0.05, 0.2]),
                  active=cap)]
-    return node("Body", children=[
-        limb("LegL", [-0.11, 0.86, 0], 0.86, 0.17, trousers),
-        limb("LegR", [0.11, 0.86, 0], 0.86, 0.17, trousers),
-        shape("Torso", BOX, shirt, pos=[0, 1.16, 0], scale=[0.44, 0.62, 0.26], shadow=True),
-        limb("ArmL", [-0.29, 1.42, 0], 0.62, 0.13, shirt),
-        limb("ArmR", [0.29, 1.42, 0], 0.62, 0.13, shirt),
-        shape("Head", SPHERE, skin, pos=[0, 1.68, 0], scale=[0.32, 0.34, 0.32]),
+    # Larger than life, like the rest of the toy town, so that people read from the camera's height.
+    return node("Body", scale=[PERSON_SCALE] * 3, children=[
+        limb("LegL", [-0.13, 0.86, 0], 0.86, 0.21, trousers),
+        limb("LegR", [0.13, 0.86, 0], 0.86, 0.21, trousers),
+        shape("Torso", BOX, shirt, pos=[0, 1.17, 0], scale=[0.52, 0.64, 0.32], shadow=True),
+        limb("ArmL", [-0.34, 1.44, 0], 0.62, 0.16, shirt),
+        limb("ArmR", [0.34, 1.44, 0], 0.62, 0.16, shirt),
+        shape("Head", SPHERE, skin, pos=[0, 1.72, 0], scale=[0.38, 0.4, 0.38]),
     ] + hair)
 
 
@@ -128,7 +130,7 @@ def spectator_template():
 
 def cheer_effect():
     # Confetti over the head; the clip switches it off when the burst is over.
-    return node("CheerEffect", pos=[0, 2.2, 0], components=[
+    return node("CheerEffect", pos=[0, 3.0, 0], components=[
         comp("ParticleEmitter", emitting=True, rate=40.0, lifetime=0.7, size=0.18, speed=3.0,
              color=[1.0, 0.55, 0.75, 1.0]),
         comp("Animator", controller="CheerEffect"),
@@ -199,7 +201,9 @@ def cheer(length):
                                              [length, [0, 0, 0]]]),
               rot("Body/LegL", [(0, 0), (length, 0)]), rot("Body/LegR", [(0, 0), (length, 0)]),
               kit.track("Body", "rotation", [[0, [0, 0, 0]], [length, [0, 0, 0]]])]
-    events = [{"time": 0.45, "action": "CheerParticlePlay"}, {"time": length, "action": "ResetCheer"}]
+    # The reset comes a moment before the end: the transition out at exit time 1 may be taken in
+    # the step that reaches the end, before an event at the very end fires.
+    events = [{"time": 0.45, "action": "CheerParticlePlay"}, {"time": round(length - 0.05, 3), "action": "ResetCheer"}]
     return tracks, events
 
 
