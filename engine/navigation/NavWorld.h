@@ -21,7 +21,8 @@ struct NavAgentParams {
 };
 
 struct NavWorldSettings {
-    int maxAgents = 128;
+    // Room for the busiest level's townsfolk and the truck, with a margin.
+    int maxAgents = 256;
     // The largest agent radius; sizes the crowd's neighbour grid.
     float maxAgentRadius = 2.0f;
 };
