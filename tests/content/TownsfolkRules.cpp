@@ -169,6 +169,15 @@ void CheckTownsfolk(Scene& scene, GameObjectRules& rules, const FailFn& fail) {
         }
     }
 
+    // A house tall enough to hide the truck from the camera must be able to turn see-through.
+    if (const Node* group = scene.FindPath("World/Houses")) {
+        for (const auto& h : group->Children()) {
+            const Node* body = h->Find("Body");
+            if (h->LocalScale().y >= 7.0f && (!body || !body->GetComponent<BigHouseController>())) {
+                fail(PathOf(h.get()), "a house " + std::to_string(h->LocalScale().y) + " m high cannot turn see-through");
+            }
+        }
+    }
     const auto houses = All<BigHouseController>(scene);
     for (const BigHouseController* h : houses) {
         const Node& n = *h->GetNode();

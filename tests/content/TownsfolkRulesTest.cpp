@@ -168,6 +168,13 @@ TEST_F(SpoiledTownsfolk, EachRuleNamesTheSceneAndTheNode) {
              zone["components"].erase(0);
          },
          "Townsfolk/CheerZone: the cheer zone has no trigger volume"},
+        {"a tall house that cannot turn see-through",
+         [](SpoiledTownsfolk& t) {
+             for (Json& group : t.Root("World")["children"]) {
+                 if (group["name"] == "Houses") group["children"][0]["overrides"]["."]["scale"] = {8, 7, 7};
+             }
+         },
+         "World/Houses/House001: a house 7.000000 m high cannot turn see-through"},
         {"no camera helper",
          [](SpoiledTownsfolk& t) {
              // The first level has no big house of its own.

@@ -38,6 +38,7 @@ LOOKS = [
     ("ShirtOrange", "TrousersBrown", "SkinLight", "HairGrey"),
 ]
 SEE_THROUGH = "SeeThrough"
+BIG_HOUSE_HEIGHT = 7.0
 # The parts of a big house that turn see-through; each has its own trigger volume, a little
 # smaller than its box so the parts do not touch one another.
 BIG_HOUSE_PARTS = ("Body", "Roof", "RoofTop")
@@ -468,5 +469,6 @@ def camera_helper():
         comp("BoxCollider", isTrigger=False, center=[0, 0, 12.0], size=[3.0, 3.0, 16.0])])
 
 
-def house_template(size):
-    return "BigHouse" if size == "large" else "House"
+def house_template(dims):
+    """Houses tall enough to hide the truck from the camera (the large ones) can turn see-through."""
+    return "BigHouse" if dims[1] >= BIG_HOUSE_HEIGHT else "House"
