@@ -1,7 +1,8 @@
 // The townsfolk on the largest level: N pedestrians (three walkers to a resident) on its
 // navigation mesh while the truck drives round the town among them. The time reported is, per
 // frame of the real game loop, the pedestrians' own ticks plus the crowd update of the
-// navigation step; the whole frame is a counter beside it.
+// navigation step (the counters split it into crowd_us and people_us); the whole frame is a
+// counter beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -38,11 +39,17 @@ using Clock = std::chrono::steady_clock;
 const std::filesystem::path kContent = std::filesystem::path(SCOOP_SOURCE_DIR) / "content";
 constexpr int kLargestLevel = 23;
 
-// Time spent between the two marks of each pair, summed over a frame.
+// Time spent between the two marks of each pair, summed over a frame, and in all by part.
 double measured = 0.0;
+double navigationTotal = 0.0;
+double peopleTotal = 0.0;
 Clock::time_point mark;
 void MarkStart() { mark = Clock::now(); }
-void MarkStop() { measured += std::chrono::duration<double>(Clock::now() - mark).count(); }
+void MarkStop(double& total) {
+    const double t = std::chrono::duration<double>(Clock::now() - mark).count();
+    measured += t;
+    total += t;
+}
 
 // Bracket the navigation step (order 50) among the scene's fixed-step systems.
 struct BeforeNavigation : SceneSystem {
@@ -50,7 +57,7 @@ struct BeforeNavigation : SceneSystem {
     int Order() const override { return 49; }
 };
 struct AfterNavigation : SceneSystem {
-    void FixedStep(Scene&, float) override { MarkStop(); }
+    void FixedStep(Scene&, float) override { MarkStop(navigationTotal); }
     int Order() const override { return 51; }
 };
 // Created just before and just after the pedestrians, so their ticks run between these.
@@ -58,7 +65,7 @@ struct BeforePeople : Behaviour {
     void Update() override { MarkStart(); }
 };
 struct AfterPeople : Behaviour {
-    void Update() override { MarkStop(); }
+    void Update() override { MarkStop(peopleTotal); }
 };
 
 // Drives the truck round a loop of crossings at its lowest upgrade's speed, as a player would.
@@ -158,6 +165,8 @@ void Townsfolk(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) level.engine->Step(1.0f / 60.0f);
     double frames = 0.0;
     double whole = 0.0;
+    navigationTotal = 0.0;
+    peopleTotal = 0.0;
     for (auto _ : state) {
         measured = 0.0;
         const auto begin = Clock::now();
@@ -170,6 +179,8 @@ void Townsfolk(benchmark::State& state) {
     for (auto* w : level.scene->FindComponents<WalkingPersonController>()) fleeing += w->startRun ? 1 : 0;
     state.counters["people"] = people;
     state.counters["frame_ms"] = whole / frames * 1e3;
+    state.counters["crowd_us"] = navigationTotal / frames * 1e6;
+    state.counters["people_us"] = peopleTotal / frames * 1e6;
     state.counters["walkers_fleeing_at_end"] = fleeing;
 }
 

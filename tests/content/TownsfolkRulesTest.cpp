@@ -1,6 +1,7 @@
 // The townsfolk's rules, each spoiled once on a copy of the first level's content.
 
 #include <fstream>
+#include <vector>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -196,6 +197,35 @@ TEST_F(SpoiledTownsfolk, EachRuleNamesTheSceneAndTheNode) {
         const std::string report = Validate();
         EXPECT_NE(report.find(c.expected), std::string::npos) << report;
     }
+}
+
+// The people of each shipped level, counted in its scene: a handful on the first level, dozens
+// on the last, never fewer than on the level before.
+TEST(TownsfolkCounts, GrowFromAHandfulToDozens) {
+    Json list;
+    {
+        std::ifstream in(kContent / "scenes.json");
+        list = Json::parse(in);
+    }
+    std::vector<int> counts;
+    for (const Json& file : list["scenes"]) {
+        std::ifstream in(kContent / file.get<std::string>());
+        const Json scene = Json::parse(in);
+        int people = 0;
+        for (const Json& root : scene["nodes"]) {
+            if (root["name"] != "Townsfolk") continue;
+            for (const Json& n : root["children"]) {
+                const std::string t = n.value("template", "");
+                people += t == "Walker" || t == "Resident" || t == "Spectator" ? 1 : 0;
+            }
+        }
+        counts.push_back(people);
+    }
+    ASSERT_EQ(counts.size(), 24u);
+    EXPECT_GE(counts.front(), 4);
+    EXPECT_LE(counts.front(), 10);
+    EXPECT_GE(counts.back(), 36);
+    for (size_t i = 1; i < counts.size(); ++i) EXPECT_GE(counts[i], counts[i - 1]) << "level " << i + 1;
 }
 
 }  // namespace

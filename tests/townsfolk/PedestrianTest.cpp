@@ -78,6 +78,15 @@ TEST_F(PedestrianTest, AWalkerWithOneWalkPointRetargetsItEveryFrame) {
     EXPECT_LT(glm::distance(w->GetNode()->Position(), Vec3(1.0f, 0.0f, 0.0f)), 2.5f) << "it stays by its point";
 }
 
+TEST_F(PedestrianTest, AWalkIndexOutsideTheLoopStartsItOver) {
+    auto* w = Walker({0.0f, 0.0f, 0.0f}, {{10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 10.0f}});
+    w->i = 7;  // as a scene could set it
+    Adopt();
+    Steps(30);
+    EXPECT_EQ(w->i, 0);
+    EXPECT_GT(w->GetNode()->Position().x, 0.5f) << "walking to the first point";
+}
+
 TEST_F(PedestrianTest, AWalkerLookingAroundStandsStillUntilFrightened) {
     auto* w = Walker({0.0f, 0.0f, 0.0f}, {{20.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 20.0f}});
     Adopt();
