@@ -64,6 +64,7 @@ public:
     // Teleports to the mesh point nearest pos; false when there is none (the agent stays put).
     bool Warp(int agent, glm::vec3 pos);
     // Walks to the mesh point nearest point; false when there is none or the agent cannot move.
+    // Asking again for the destination it already walks to keeps the path planned for it.
     bool SetDestination(int agent, glm::vec3 point);
     void ClearDestination(int agent);
     bool HasDestination(int agent) const;
