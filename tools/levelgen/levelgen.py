@@ -25,6 +25,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source folder clean
 import kit  # noqa: E402
 import townsfolk  # noqa: E402
+import tutorial  # noqa: E402
 
 # Footprints (width x, height, depth z) in metres; the template is a unit box.
 HOUSE_SIZES = {
@@ -849,6 +850,7 @@ class Level:
         people = townsfolk.nodes(self, self.townsfolk)
         if people:
             nodes.append(people)
+        tutorial.apply(self, nodes)
         return {"name": f"Level {self.number:02d} {self.name}", "nodes": nodes}
 
 
