@@ -167,6 +167,9 @@ void Townsfolk(benchmark::State& state) {
     double whole = 0.0;
     navigationTotal = 0.0;
     peopleTotal = 0.0;
+    const auto walkers = level.scene->FindComponents<WalkingPersonController>();
+    const auto residents = level.scene->FindComponents<RunHumanController>();
+    double fleeing = 0.0;
     for (auto _ : state) {
         measured = 0.0;
         const auto begin = Clock::now();
@@ -174,14 +177,15 @@ void Townsfolk(benchmark::State& state) {
         whole += std::chrono::duration<double>(Clock::now() - begin).count();
         frames += 1.0;
         state.SetIterationTime(measured);
+        for (const auto* w : walkers) fleeing += w->startRun ? 1.0 : 0.0;
+        for (const auto* r : residents) fleeing += r->startRun ? 1.0 : 0.0;
     }
-    int fleeing = 0;
-    for (auto* w : level.scene->FindComponents<WalkingPersonController>()) fleeing += w->startRun ? 1 : 0;
     state.counters["people"] = people;
     state.counters["frame_ms"] = whole / frames * 1e3;
     state.counters["crowd_us"] = navigationTotal / frames * 1e6;
     state.counters["people_us"] = peopleTotal / frames * 1e6;
-    state.counters["walkers_fleeing_at_end"] = fleeing;
+    // How many run from the truck in a frame, on average: it does drive among them.
+    state.counters["fleeing"] = fleeing / frames;
 }
 
 BENCHMARK(Townsfolk)->Arg(50)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
