@@ -121,6 +121,7 @@ int PlayerBot::CheapestAffordable(const View& v) const {
                                UpdateSystem::CapacityPrice(v.upd->capacityLevel),
                                UpdateSystem::IncomePrice(v.upd->incomeLevel)};
     int best = -1;
+    if (claw.SavingUp(*v.gc)) return best;
     for (int k = 0; k < 3; ++k) {
         if (refusals[k] >= kRefusalsPerKind || prices[k] <= 0 || prices[k] > v.gc->money) continue;
         if (best < 0 || prices[k] < prices[best]) best = k;
@@ -135,7 +136,11 @@ PlayerBot::Goal PlayerBot::Choose(const View& v) {
     if (goal == Goal::Money && (v.stackedNotes > 0 || v.converting)) return goal;
     if (goal == Goal::Upgrade && CheapestAffordable(v) >= 0) return goal;
     if (v.stackedNotes > 0 || (goal == Goal::Recycler && v.converting)) return Goal::Money;
-    if (v.carried > 0 && (full || v.lying.empty())) return Goal::Recycler;
+    if (auto errand = claw.Next(*v.gc, v.truck->Position(), v.carried, frame)) {
+        clawErrand = *errand;
+        return Goal::Claw;
+    }
+    if (v.carried > 0 && (full || v.lying.empty() || claw.WantsEmptyContainer(*v.gc))) return Goal::Recycler;
     if (v.upgradeArea && CheapestAffordable(v) >= 0) return Goal::Upgrade;
     if (!v.lying.empty()) return Goal::Trash;
     if (v.carried > 0) return Goal::Recycler;
@@ -288,6 +293,9 @@ void PlayerBot::Act(const View& v) {
         case Goal::Money:
             if (v.moneySpot) DriveTo(v, v.moneySpot->Position(), 2.5f, true);
             break;
+        case Goal::Claw:
+            DriveTo(v, clawErrand.target, clawErrand.arriveRadius, true);
+            break;
         case Goal::Upgrade: {
             Node* area = v.upgradeArea->GetNode();
             DriveTo(v, area->Position(), 1.2f, true);
@@ -341,7 +349,9 @@ void PlayerBot::AfterFrame() {
         return;
     }
     if (Node* trash = gc->garbageParent.Get()) {
-        stats.piecesCollected = collectedBefore + std::max(0, initialTrash - trash->ChildCount());
+        const int64_t collected = collectedBefore + std::max(0, initialTrash - trash->ChildCount());
+        if (gc->CurrentTruckID == 1) stats.piecesByClaw += collected - stats.piecesCollected;
+        stats.piecesCollected = collected;
     }
     for (auto it = flyingNotes.begin(); it != flyingNotes.end();) {
         if (!it->Get()) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "content/ClawTruckRules.h"
 #include "content/GameObjectRules.h"
 #include "content/TownsfolkRules.h"
 #include "content/LevelGenTool.h"
@@ -280,10 +281,8 @@ void ContentValidator::CheckGrowth(const std::vector<float>& groundAreas) {
 
 void ContentValidator::CheckClawTruckLevels() {
     for (size_t i = 0; i < plans.size(); ++i) {
-        const bool wanted = i >= 2;
-        if (plans[i].clawTruck != wanted) {
-            Fail(static_cast<int>(i), "", wanted ? "places no claw truck zones" : "places claw truck zones too early");
-        }
+        // Every level: a player who comes back to an early level with the claw truck still switches there.
+        if (!plans[i].clawTruck) Fail(static_cast<int>(i), "", "places no claw truck zones");
     }
 }
 
@@ -306,6 +305,7 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
     rules.CheckReachability(scene);
     CheckTownsfolk(scene, rules, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
     TutorialRules([&](const std::string& node, const std::string& what) { Fail(index, node, what); }).Check(index, scene);
+    CheckClawTruck(scene, content, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
 }
 
 void ContentValidator::CheckRunsCleanly(int index, int frames) {

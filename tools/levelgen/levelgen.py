@@ -23,6 +23,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
+import clawtruck  # noqa: E402
 import kit  # noqa: E402
 import townsfolk  # noqa: E402
 import tutorial  # noqa: E402
@@ -300,6 +301,7 @@ class Level:
         self.bonus = []
         self.reserved_sections = {}
         self.townsfolk = None
+        self.claw_hint = False  # the level carries the claw level's hint
         self.parks_trees = {}   # (i, j) -> trees to plant
         self.layout()
 
@@ -382,15 +384,16 @@ class Level:
             self.reserve("chest", chests[-1])
         self.place_lists["chests"] = chests
         if doc.get("clawTruck") is not None:
-            c = rd.obj(doc["clawTruck"], "clawTruck", required=("purchaseZone", "switchZones"))
+            c = rd.obj(doc["clawTruck"], "clawTruck", required=("purchaseZone", "switchZones"), optional=("hint",))
+            self.claw_hint = rd.boolean(c.get("hint", False), "clawTruck.hint")
             self.places["clawPurchase"] = self.place(c["purchaseZone"], "clawTruck.purchaseZone")
             self.reserve("clawPurchase", self.places["clawPurchase"])
             switch = []
             for k, s in enumerate(rd.array(c["switchZones"], "clawTruck.switchZones")):
                 switch.append(self.place(s, f"clawTruck.switchZones[{k}]"))
                 self.reserve("clawSwitch", switch[-1])
-            if not switch:
-                rd.fail("clawTruck.switchZones", "at least one switch zone")
+            if len(switch) != 2:
+                rd.fail("clawTruck.switchZones", "one switch zone for each truck: [shovel truck's, claw truck's]")
             self.place_lists["clawSwitch"] = switch
         if "worldMap" in doc:
             w = rd.obj(doc["worldMap"], "worldMap", required=("pin",), optional=("title",))
@@ -671,7 +674,7 @@ class Level:
             "_UIController": ref("HUD", "UiController"),
             "garbageParent": ref("Trash"),
             "updSystem": ref("UpdateSystem", "UpdateSystem"),
-            "changes": [],
+            "changes": clawtruck.changes() if "clawPurchase" in self.places else [],
             "stars": [ref("HUD/" + p) for p in hud["stars"]],
             "Player": ref("Truck"),
             "Money": {"template": "MoneyNote"},
@@ -754,7 +757,8 @@ class Level:
                 "rotation": vec(CAMERA_PITCH, 0, 0),
                 "components": [{"type": "Camera", "fields": {"backgroundColor": background, "farClip": 400,
                                                               "fieldOfView": 55}},
-                               {"type": "CameraFollow", "fields": follow}],
+                               {"type": "CameraFollow", "fields": follow}] +
+                [c for c in [clawtruck.hint_camera(self, vec)] if c],
                 "children": [townsfolk.camera_helper()]}
 
     def world(self):
@@ -842,7 +846,7 @@ class Level:
         return {"name": "World", "children": children}
 
     def scene(self):
-        nodes = self.game_nodes()
+        nodes = self.game_nodes() + clawtruck.scene_nodes(self, vec)
         nodes.append(self.camera())
         nodes.append(self.world())
         # The trash parent: its children are the pieces still lying in the level.

@@ -24,7 +24,7 @@ AGENT = {"radius": 0.35, "height": 1.9, "acceleration": 10.0, "angularSpeed": 54
 # park trees and the corner lamps.
 KERB_OUT = 0.3
 DOORSTEP = 0.9          # in front of a house's door
-CROWD_RING = (5.0, 7.5)  # distances of the spectators from the money spot
+CROWD_RING = (5.0, 10.0)  # distances of the spectators from the money spot
 CROWD_GAP = 1.3         # between two spectators
 CHEER_ZONE = [8.0, 3.0, 7.0]
 
@@ -361,7 +361,8 @@ def crowd_spots(level, wanted):
     spots = []
     if cell is None or wanted == 0:
         return spots
-    for ring in (CROWD_RING[0], (CROWD_RING[0] + CROWD_RING[1]) / 2, CROWD_RING[1]):
+    rings = [CROWD_RING[0] + 1.25 * k for k in range(int((CROWD_RING[1] - CROWD_RING[0]) / 1.25) + 1)]
+    for ring in rings:
         n = int(2 * math.pi * ring / CROWD_GAP)
         for k in range(n):
             a = 2 * math.pi * k / n
