@@ -9,6 +9,7 @@
 
 #include "content/ClawTruckRules.h"
 #include "content/GameObjectRules.h"
+#include "content/TownsfolkRules.h"
 #include "content/WorldMapRules.h"
 #include "content/LevelGenTool.h"
 #include "content/TutorialRules.h"
@@ -303,6 +304,7 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
     rules.CheckHud(scene);
     rules.CheckTrash(scene, Plan(index).plannedTrash, Plan(index).bigTrash, Plan(index).veryBigTrash);
     rules.CheckReachability(scene);
+    CheckTownsfolk(scene, rules, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
     WorldMapRules(rules, [&](const std::string& node, const std::string& what) { Fail(index, node, what); })
         .Check(scene, Plan(index).night);
     TutorialRules([&](const std::string& node, const std::string& what) { Fail(index, node, what); }).Check(index, scene);

@@ -248,7 +248,8 @@ def truck():
     ]))
     return node("Truck", tag="Player", components=[
         comp("NavAgent", speed=13.0, acceleration=60.0, radius=1.1, height=2.5, angularSpeed=0.0),
-        comp("PlayerController", _touchPad=None, navMeshAgent=ref(".", "NavAgent"),
+        # Moving: the townsfolk run from it.
+        comp("PlayerController", moving=True, _touchPad=None, navMeshAgent=ref(".", "NavAgent"),
              WheelsParticles=[ref("Model/Dust/DustL", "ParticleEmitter"), ref("Model/Dust/DustR", "ParticleEmitter")]),
         comp("TruckController"),
         comp("Animator", controller="Truck"),
