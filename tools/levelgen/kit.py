@@ -637,7 +637,7 @@ def hud():
         comp("UiRect"),
         ui,
         comp("NextLevelController", NextLevelContainer=ref("NextLevel")),
-    ], children=[pad, top, full, panel, next_level, next_text])
+    ], children=[pad, top, full, panel, next_level, next_text, chests.reward_panel()])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -702,6 +702,7 @@ def animators():
                          {"from": "Shown", "to": "Hidden", "conditions": [{"param": "Full", "equals": False}]}]),
         "CrushEffect": controller([{"name": "Burst", "clip": "CrushBurst"}], [
             clip("CrushBurst", 0.8, [track("", "active", [[0, True], [0.8, False]])])]),
+        **chests.animators(),
     }
 
 
@@ -716,4 +717,9 @@ def templates():
            "ZoomOutArea": zoom_out_area(), "HUD": hud(), "Sounds": sounds()}
     out.update(trash_templates())
     out.update(money_templates())
+    out.update(chests.templates())
     return out
+
+
+# At the end: the chests module builds on the helpers above.
+import chests  # noqa: E402

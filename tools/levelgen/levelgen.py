@@ -23,6 +23,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
+import chests  # noqa: E402
 import kit  # noqa: E402
 
 # Footprints (width x, height, depth z) in metres; the template is a unit box.
@@ -373,11 +374,7 @@ class Level:
         """Sections later work fills in; read strictly now so that their positions are checked."""
         rd = self.rd
         doc = self.doc
-        chests = []
-        for k, c in enumerate(rd.array(doc.get("chests", []), "chests")):
-            chests.append(self.place(c, f"chests[{k}]"))
-            self.reserve("chest", chests[-1])
-        self.place_lists["chests"] = chests
+        self.place_lists["chests"] = chests.read_places(self)
         if doc.get("clawTruck") is not None:
             c = rd.obj(doc["clawTruck"], "clawTruck", required=("purchaseZone", "switchZones"))
             self.places["clawPurchase"] = self.place(c["purchaseZone"], "clawTruck.purchaseZone")
@@ -706,6 +703,7 @@ class Level:
             for button, action in (("Buy", paid), ("Free", free)):
                 hud_over[f"{hud['upgradePanel']}/{row}/Buttons/{button}"] = {
                     "components": {"UiButton": {"onClick": [{"target": system, "action": action}]}}}
+        hud_over.update(chests.hud_overrides())
         hud_node = {"template": "HUD", "name": "HUD", "overrides": hud_over}
 
         def at(name, template, pos, overrides=None):
@@ -719,6 +717,7 @@ class Level:
 
         truck = at("Truck", "Truck", self.places["truckStart"], {
             ".": {"components": {"PlayerController": {"_touchPad": ref("HUD/" + hud["dragPad"], "TouchPad")}}}})
+        truck["children"] = [chests.confetti()]
         recycler = at("Recycler", "Recycler", self.places["recycler"], {
             kit.RECYCLER_STACK: {"components": {"StackSystem": {"parent": ref("MoneySpot/" + kit.MONEY_STACK)}}}})
         money = at("MoneySpot", "MoneySpot", self.places["moneySpot"], {
@@ -732,7 +731,8 @@ class Level:
         zoom = {"name": "ZoomOut", "children": [
             at(name, "ZoomOutArea", (x, z, 0), {".": {"components": {"BaseZoomOut": {"_cf": camera_follow}}}})
             for name, (x, z, _) in zoom_spots]}
-        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom]
+        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom,
+                 chests.group(self, self.place_lists["chests"])]
         if self.bonus:
             nodes.append({"name": "Bonus", "children": [
                 {"template": "BonusMoney", "name": f"BonusMoney{k + 1:02d}", "position": vec(x, 0, z)}
