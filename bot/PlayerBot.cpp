@@ -119,6 +119,7 @@ void PlayerBot::StartScene(const View& v) {
     stuckFrame = frame;
     tappedKind = -1;
     std::fill(std::begin(refusals), std::end(refusals), 0);
+    chests.StartScene(*v.scene);
 }
 
 int PlayerBot::CheapestAffordable(const View& v) const {
@@ -139,6 +140,7 @@ PlayerBot::Goal PlayerBot::Choose(const View& v) {
     if (goal == Goal::Recycler && v.carried > 0) return goal;
     if (goal == Goal::Money && (v.stackedNotes > 0 || v.converting)) return goal;
     if (goal == Goal::Upgrade && CheapestAffordable(v) >= 0) return goal;
+    if (chestTarget) return Goal::Chest;
     if (v.stackedNotes > 0 || (goal == Goal::Recycler && v.converting)) return Goal::Money;
     if (v.carried > 0 && (full || v.lying.empty())) return Goal::Recycler;
     if (v.upgradeArea && CheapestAffordable(v) >= 0) return Goal::Upgrade;
@@ -289,6 +291,9 @@ void PlayerBot::Act(const View& v) {
         case Goal::Money:
             if (v.moneySpot) DriveTo(v, v.moneySpot->Position(), 2.5f, true);
             break;
+        case Goal::Chest:
+            DriveTo(v, chestTarget->Position(), 0.0f, false);
+            break;
         case Goal::Upgrade: {
             Node* area = v.upgradeArea->GetNode();
             DriveTo(v, area->Position(), 1.2f, true);
@@ -306,6 +311,9 @@ void PlayerBot::BeforeFrame() {
         return;
     }
     if (controller.Get() != v.gc) StartScene(v);
+    if (chests.BeforeFrame(*v.scene, finger, frame, v.gc->money)) return;
+    chestTarget = Ref<Node>(chests.NearChest(*v.scene, v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh(),
+                                             v.truck->Position()));
     const Goal next = Choose(v);
     if (next != goal) {
         if (goal == Goal::Upgrade) std::fill(std::begin(refusals), std::end(refusals), 0);
@@ -325,6 +333,7 @@ void PlayerBot::AfterFrame() {
         flyingNotes.clear();
         return;
     }
+    chests.AfterFrame(frame, gc->money);
     if (Node* trash = gc->garbageParent.Get()) {
         stats.piecesCollected = collectedBefore + std::max(0, initialTrash - trash->ChildCount());
     }

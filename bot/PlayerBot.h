@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bot/BotFinger.h"
+#include "bot/ChestPlay.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -22,10 +23,10 @@ class SpecialMoneyController;
 // Goals, like a sensible player: the nearest lying trash along the navigation mesh; the
 // recycler once the container is full (or nothing is left to collect); the money spot while
 // notes are stacked or on their way; the upgrade area, buying the cheapest affordable upgrade,
-// whenever the money allows one.
+// whenever the money allows one; a visible chest when one is near (see ChestPlay).
 class PlayerBot {
 public:
-    enum class Goal { None, Trash, Recycler, Money, Upgrade };
+    enum class Goal { None, Trash, Recycler, Money, Upgrade, Chest };
     struct Stats {
         int64_t piecesCollected = 0;  // pieces that left a level's trash parent
         int64_t notesCredited = 0;    // money notes that reached the money icon
@@ -41,6 +42,7 @@ public:
 
     Goal CurrentGoal() const { return goal; }
     const Stats& GetStats() const { return stats; }
+    const ChestPlay::Stats& GetChestStats() const { return chests.GetStats(); }
 
 private:
     struct View;
@@ -57,6 +59,8 @@ private:
     Engine& engine;
     BotFinger finger;
     Stats stats;
+    ChestPlay chests;
+    Ref<Node> chestTarget;
     Goal goal = Goal::None;
 
     // The level being played; its start resets everything below.

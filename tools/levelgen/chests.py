@@ -142,7 +142,7 @@ def chest_template():
     glowing ring and sparkling, so that it is seen from afar."""
     w, h, d = 1.7, 0.85, 1.15
     lid = [0, h, 0]
-    model = node("Model", children=[
+    model = node("Model", scale=[1.25, 1.25, 1.25], children=[
         shape("Base", BOX, "ChestWood", pos=[0, kit.round3(h / 2), 0], scale=[w, h, d], shadow=True),
         # A cylinder on its side, half sunk into the base: the rounded lid.
         shape("Lid", CYLINDER, "ChestWoodDark", pos=lid, rot=[0, 0, 90], scale=[d, w, d], shadow=True),
