@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "content/ChestRules.h"
 #include "content/GameObjectRules.h"
 #include "content/LevelGenTool.h"
 #include "engine/core/Engine.h"
@@ -301,6 +302,8 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
     rules.CheckHud(scene);
     rules.CheckTrash(scene, Plan(index).plannedTrash, Plan(index).bigTrash, Plan(index).veryBigTrash);
     rules.CheckReachability(scene);
+    ChestRules::Check(scene, rules, Plan(index).places,
+                      [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
 }
 
 void ContentValidator::CheckRunsCleanly(int index, int frames) {
