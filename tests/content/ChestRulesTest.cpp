@@ -121,11 +121,11 @@ TEST_F(SpoiledChests, EachRuleNamesTheSceneAndTheNode) {
          },
          "HUD/RewardPanel: its animator's \"Close\" does not end by calling DisableGO"},
         {"the confetti on from the start",
-         [](SpoiledChests& t) { t.Root("Truck")["children"][0]["children"][0]["active"] = true; },
-         "Truck/ConfettiHolder/Confetti: the confetti starts switched on"},
+         [](SpoiledChests& t) { t.Root("Main Camera")["children"][0]["children"][0]["active"] = true; },
+         "Main Camera/ConfettiHolder/Confetti: the confetti starts switched on"},
         {"the confetti without emitters",
-         [](SpoiledChests& t) { t.Root("Truck")["children"][0]["children"][0]["children"] = Json::array(); },
-         "Truck/ConfettiHolder/Confetti: the confetti has no particle emitter"},
+         [](SpoiledChests& t) { t.Root("Main Camera")["children"][0]["children"][0]["children"] = Json::array(); },
+         "Main Camera/ConfettiHolder/Confetti: the confetti has no particle emitter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

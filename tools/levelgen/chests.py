@@ -4,7 +4,7 @@ A level's chests sit on its roads under one root, "Chests", which carries the ch
 ChestController: one child per chest, then a last child that the chest draw leaves alone (it
 is not a chest). The reward panel lives in the HUD canvas and starts switched off; the group
 switches it on with the free level reward (part "Free") or a chest's amount (part "Chest").
-The confetti rides on the truck and starts switched off.
+The confetti hangs in front of the camera and starts switched off.
 
 A chest place in a description is any position, or {"road": [[i, j], [k, l]]}: the road between
 two neighbouring crossings, at its middle or at "at" (0..1) along it. Every chest must lie on a
@@ -25,7 +25,7 @@ VIDEO_CLAIM = f"{VIDEO}/Claim"
 CLOSE = f"{CARD}/Close"
 # The group's last child: the draw never switches it, so it must not be a chest.
 GROUP_END = "GroupEnd"
-# Below the truck's root.
+# Below the camera's root.
 CONFETTI_HOLDER = "ConfettiHolder"
 CHEST_HALF = 1.5          # the ground a chest keeps free (the generator's "chest" place size)
 ROAD_MARGIN = 1.4         # a chest's centre keeps this far inside the road's edges
@@ -121,14 +121,16 @@ def hud_overrides():
 
 
 def confetti():
-    """The confetti holder: child 0 holds the emitters and starts switched off; once on, its
-    animator bursts for a few seconds."""
+    """The confetti holder, a child of the camera: child 0 holds emitters across the top of the
+    view and starts switched off; once on, its animator bursts for a few seconds and the pieces
+    fall through the view."""
     colours = (("Red", [0.95, 0.25, 0.3, 1]), ("Yellow", [1.0, 0.85, 0.2, 1]), ("Blue", [0.3, 0.55, 1.0, 1]),
                ("Green", [0.35, 0.85, 0.4, 1]), ("Pink", [1.0, 0.5, 0.85, 1]))
-    emitters = [node(name, pos=[(k - 2) * 0.6, 0, 0], components=[
-        comp("ParticleEmitter", emitting=True, rate=28.0, lifetime=2.4, size=0.28, speed=9.0, gravity=7.0,
+    emitters = [node(name, pos=[(k - 2) * 1.6, 0, 0], components=[
+        comp("ParticleEmitter", emitting=True, rate=34.0, lifetime=3.4, size=0.32, speed=5.0, gravity=5.0,
              color=c)]) for k, (name, c) in enumerate(colours)]
-    return node(CONFETTI_HOLDER, pos=[0, 3.2, 0], components=[comp("ConfettiController")], children=[
+    # 12 m ahead of the camera and above the middle of its view: the pieces rain down across it.
+    return node(CONFETTI_HOLDER, pos=[0, 5, 12], components=[comp("ConfettiController")], children=[
         node("Confetti", active=False, components=[comp("Animator", controller="Confetti")], children=[
             node("Burst", children=emitters)]),
     ])

@@ -717,7 +717,6 @@ class Level:
 
         truck = at("Truck", "Truck", self.places["truckStart"], {
             ".": {"components": {"PlayerController": {"_touchPad": ref("HUD/" + hud["dragPad"], "TouchPad")}}}})
-        truck["children"] = [chests.confetti()]
         recycler = at("Recycler", "Recycler", self.places["recycler"], {
             kit.RECYCLER_STACK: {"components": {"StackSystem": {"parent": ref("MoneySpot/" + kit.MONEY_STACK)}}}})
         money = at("MoneySpot", "MoneySpot", self.places["moneySpot"], {
@@ -850,7 +849,7 @@ class Level:
 
     def scene(self):
         nodes = self.game_nodes()
-        nodes.append(self.camera())
+        nodes.append(dict(self.camera(), children=[chests.confetti()]))
         nodes.append(self.world())
         # The trash parent: its children are the pieces still lying in the level.
         nodes.append({"name": "Trash", "children": self.trash_nodes()})
