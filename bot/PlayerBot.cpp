@@ -311,6 +311,14 @@ void PlayerBot::BeforeFrame() {
         return;
     }
     if (controller.Get() != v.gc) StartScene(v);
+    // The title screen at launch: tap to play, as a player does.
+    if (Node* start = v.scene->FindPath("HUD/StartScreen"); start && start->ActiveInHierarchy()) {
+        if (auto* r = start->GetComponent<UiRect>(); r && frame >= nextTapFrame) {
+            finger.Tap(r->ScreenCenter());
+            nextTapFrame = frame + kTapGapFrames;
+        }
+        return;
+    }
     if (chests.BeforeFrame(*v.scene, finger, frame, v.gc->money)) return;
     chestTarget = Ref<Node>(chests.NearChest(*v.scene, v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh(),
                                              v.truck->Position()));

@@ -1,8 +1,10 @@
 // The windowed game on level 2 with the offline SDK's own screens: a chest opened on the road
 // brings up the reward panel, its video claim the SDK's video screen, and nine tenths of the
-// trash gone the free level reward with the confetti. Each stage is also written as a PNG to
-// the build folder (chest-*.png), which is where docs/ takes its pictures from.
+// trash gone the free level reward with the confetti. With SCOOP_SHOTS_DIR set, each stage
+// is also written there as chest-*.png (the README's pictures of chests come from here).
 #include <SDL.h>
+
+#include <cstdlib>
 
 #include "GameWindowFixture.h"
 #include "app/AppSdkHost.h"
@@ -38,10 +40,11 @@ protected:
         GameWindowTest::TearDown();
         Paths::ResetPersistentDataPath();
     }
-    void Shot(const char* name) {
+    void Shot(const char* name) const {
+        const char* dir = std::getenv("SCOOP_SHOTS_DIR");
+        if (!dir || !*dir) return;
         std::string error;
-        const auto s = game->DrawableSize();
-        EXPECT_TRUE(Screenshot::WritePng(std::string(SCOOP_BINARY_DIR) + "/" + name, s.x, s.y, error)) << error;
+        EXPECT_TRUE(Screenshot::WritePng(std::string(dir) + "/" + name + ".png", pixels, size.x, size.y, error)) << error;
     }
     // A click as the platform delivers it, at a UI element's centre (engine pixels, y up).
     void Click(const UiRect& r) {
@@ -71,6 +74,12 @@ TEST_F(ChestWindowTest, APanelTheVideoScreenAndTheConfettiAreDrawn) {
     AppSdkHost* screens = game->SdkScreens();
     ASSERT_NE(screens, nullptr);
     screens->videoSeconds = 1.0;
+    // The title screen of a fresh launch goes first, as a player's tap sends it.
+    RunFrames(2);
+    if (Node* start = engine->ActiveScene()->FindPath("HUD/StartScreen"); start && start->ActiveInHierarchy()) {
+        Click(*start->GetComponent<UiRect>());
+        RunFrames(2);
+    }
 
     // A chest on the road ahead of the truck, whatever the draw said; its amount is worked out
     // and the SDK's first video has loaded after 2 s.
@@ -79,7 +88,7 @@ TEST_F(ChestWindowTest, APanelTheVideoScreenAndTheConfettiAreDrawn) {
     chest->SetPosition(truck + Vec3(0.0f, 0.0f, 9.0f));
     chest->SetActive(true);
     RunFrames(150);
-    Shot("chest-road.png");
+    Shot("chest-road");
     const int amount = chest->GetComponent<Chest>()->reward;
     EXPECT_GE(amount, 816);
     EXPECT_LT(CardPixels(), 100) << "no panel yet";
@@ -89,7 +98,7 @@ TEST_F(ChestWindowTest, APanelTheVideoScreenAndTheConfettiAreDrawn) {
     ASSERT_TRUE(group->rewardCanva->ActiveInHierarchy());
     EXPECT_TRUE(group->g2->ActiveInHierarchy());
     EXPECT_GT(CardPixels(), 5000) << "the panel's card";
-    Shot("chest-panel.png");
+    Shot("chest-panel");
 
     const int money = gc->money;
     UiRect* watch = Button(group->g2.Get(), "Claim");
@@ -99,7 +108,7 @@ TEST_F(ChestWindowTest, APanelTheVideoScreenAndTheConfettiAreDrawn) {
     ASSERT_EQ(screens->Showing(), SdkScreen::RewardedVideo);
     // The video screen covers the game in its own dark blue.
     EXPECT_GT(CountNear({0.0f, 0.0f}, {40.0f, 40.0f}, {26, 33, 56}, 12), 1500);
-    Shot("chest-video.png");
+    Shot("chest-video");
     RunFrames(90);
     EXPECT_FALSE(screens->Showing().has_value());
     EXPECT_EQ(gc->money, money + amount);
@@ -116,7 +125,7 @@ TEST_F(ChestWindowTest, APanelTheVideoScreenAndTheConfettiAreDrawn) {
     EXPECT_TRUE(group->g1->ActiveInHierarchy());
     EXPECT_GT(CardPixels(), 5000);
     EXPECT_GT(game->Renderer().Particles().Count(), 100u) << "the confetti";
-    Shot("chest-free-reward.png");
+    Shot("chest-free-reward");
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ def reward_panel():
                                       image([0.92, 0.3, 0.3, 1], "circle", True),
                                       comp("UiButton", onClick=[{"target": ref(PANEL, "ChestUIController"),
                                                                  "action": "Close"}])], children=[
-        node("X", components=[rect((0, 0), (1, 1), size=(0, 0)), text("X", 60)])])
+        node("Icon", components=[rect((0.5, 0.5), size=(64, 64)), image(kit.WHITE, "icon-close")])])
     card = node("Card", components=[rect((0.5, 0.5), pos=(0, 80), size=(860, 1000)), image([1, 1, 1, 0.97], "round")],
                 children=[
                     free, video,
