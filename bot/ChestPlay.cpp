@@ -91,6 +91,8 @@ bool ChestPlay::BeforeFrame(Scene&, BotFinger& finger, int64_t frame, int money)
     finger.Release();
     if (frame - offerFrame < kSettleFrames || frame - actFrame < kSettleFrames) return true;
     if (shown == Offer::Free) {
+        // Claimed: the panel is on its way out.
+        if (!c->freePr) return true;
         if (UiRect* claim = ButtonFor(c->g1.Get(), "ClaimReward")) {
             moneyBeforeFree = money;
             finger.Tap(claim->ScreenCenter());

@@ -30,6 +30,8 @@ struct ChestLevel {
     Node* panel = nullptr;
     Node* g1 = nullptr;
     Node* g2 = nullptr;
+    Node* freeClaim = nullptr;   // the claim controls, which the panel's animator switches
+    Node* videoClaim = nullptr;
     UiText* label = nullptr;
     ConfettiController* confetti = nullptr;
     Node* confettiChild = nullptr;
@@ -76,6 +78,8 @@ protected:
             Node* card = l.scene->CreateNode("Card", c.panel);
             c.g1 = l.scene->CreateNode("Free", card);
             c.g2 = l.scene->CreateNode("Chest", card);
+            c.freeClaim = l.scene->CreateNode("Claim", c.g1);
+            c.videoClaim = l.scene->CreateNode("Claim", c.g2);
             c.label = l.scene->CreateNode("Amount", card)->AddComponent<UiText>();
 
             Node* groupNode = l.scene->CreateNode("Chests");

@@ -244,12 +244,17 @@ TEST_F(ChestReward, ClosingThePanelPlaysCloseAndSwitchesItOffAtTheEnd) {
         EXPECT_TRUE(animator->CurrentStateIs("Close"));
         Frames(6);
         EXPECT_TRUE(c.panel->ActiveSelf());
+        // Closing, the panel takes no second claim.
+        EXPECT_FALSE(c.freeClaim->ActiveInHierarchy());
+        EXPECT_FALSE(c.videoClaim->ActiveInHierarchy());
         Frames(20);
         EXPECT_FALSE(c.panel->ActiveSelf());
         // Offered again, it pops in afresh.
         c.group->ShowReward(41);
         EXPECT_TRUE(c.panel->ActiveSelf());
         EXPECT_TRUE(animator->CurrentStateIs("Open"));
+        Step();
+        EXPECT_TRUE(c.videoClaim->ActiveInHierarchy());
     }
 }
 

@@ -264,10 +264,16 @@ def reward_panel():
 def animators():
     c, t = kit.clip, kit.track
     return {
-        # Opening is the default state, so the panel pops in whenever it is switched on.
+        # Opening is the default state, so the panel pops in whenever it is switched on. While
+        # it closes its claim controls are gone: a second tap on the free reward's CLAIM would
+        # otherwise ask for a video, the chest claim's way.
         "RewardPanel": kit.controller([{"name": "Open", "clip": "RewardOpen"}, {"name": "Close", "clip": "RewardClose"}], [
-            c("RewardOpen", 0.3, [t("Card", "scale", [[0, [0.4, 0.4, 1]], [0.2, [1.06, 1.06, 1]], [0.3, [1, 1, 1]]])]),
-            c("RewardClose", 0.22, [t("Card", "scale", [[0, [1, 1, 1]], [0.22, [0, 0, 1]]])],
+            c("RewardOpen", 0.3, [t("Card", "scale", [[0, [0.4, 0.4, 1]], [0.2, [1.06, 1.06, 1]], [0.3, [1, 1, 1]]]),
+                                  t(FREE_CLAIM[len(PANEL) + 1:], "active", [[0, True]]),
+                                  t(VIDEO_CLAIM[len(PANEL) + 1:], "active", [[0, True]])]),
+            c("RewardClose", 0.22, [t("Card", "scale", [[0, [1, 1, 1]], [0.22, [0, 0, 1]]]),
+                                    t(FREE_CLAIM[len(PANEL) + 1:], "active", [[0, False]]),
+                                    t(VIDEO_CLAIM[len(PANEL) + 1:], "active", [[0, False]])],
               events=[{"time": 0.22, "action": "DisableGO"}]),
         ]),
         "ChestIdle": kit.controller([{"name": "Idle", "clip": "ChestBob", "loop": True}], [
