@@ -17,11 +17,11 @@ namespace scoop {
 namespace {
 
 // In frames of 1/60 s and metres.
-constexpr int kSettleFrames = 30;      // the panel pops in before its buttons hold still
-constexpr int kRetryFrames = 180;      // a video that was not ready loads again meanwhile
+constexpr int kSettleFrames = 30;  // the panel pops in before its buttons hold still
+constexpr int kRetryFrames = 180;  // a video that was not ready loads again meanwhile
 constexpr int kClaimsPerOffer = 3;
 constexpr int kVideoSettleFrames = 10;
-constexpr float kNearChest = 35.0f;    // along the roads
+constexpr float kNearChest = 35.0f;  // along the roads
 
 bool SdkScreenUp() {
     auto* offline = dynamic_cast<OfflineSdk*>(&PublisherSdk::Instance());

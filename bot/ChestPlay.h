@@ -20,13 +20,13 @@ class Scene;
 class ChestPlay {
 public:
     struct Stats {
-        int64_t chestsSeen = 0;        // chests shown by the draw, over the levels played
-        int64_t chestsOpened = 0;      // chests driven into
-        int64_t chestRewards = 0;      // chest amounts credited after a video
+        int64_t chestsSeen = 0;    // chests shown by the draw, over the levels played
+        int64_t chestsOpened = 0;  // chests driven into
+        int64_t chestRewards = 0;  // chest amounts credited after a video
         int64_t chestMoney = 0;
-        int64_t freeRewards = 0;       // free level rewards claimed
+        int64_t freeRewards = 0;  // free level rewards claimed
         int64_t freeMoney = 0;
-        int64_t videosWatched = 0;     // claims of a chest amount (a video asked for)
+        int64_t videosWatched = 0;  // claims of a chest amount (a video asked for)
     };
 
     // A new level: forgets the last one's panel and chests and counts this one's.
@@ -48,10 +48,10 @@ private:
     Stats stats;
     Ref<ChestController> group;
     Offer offer = Offer::None;
-    int64_t offerFrame = 0;     // when the panel last opened
-    int64_t actFrame = -1000;   // when the bot last tapped on it
-    int claims = 0;             // video claims for the chest offer on the panel
-    bool paid = false;          // the chest offer on the panel has been credited
+    int64_t offerFrame = 0;    // when the panel last opened
+    int64_t actFrame = -1000;  // when the bot last tapped on it
+    int claims = 0;            // video claims for the chest offer on the panel
+    bool paid = false;         // the chest offer on the panel has been credited
     bool awaitingVideo = false;
     int64_t videoEndFrame = -1;
     int moneyBeforeVideo = 0;

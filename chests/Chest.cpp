@@ -12,7 +12,9 @@
 
 namespace scoop {
 
-void Chest::Start() { StartRoutine(CalculateReward()); }
+void Chest::Start() {
+    StartRoutine(CalculateReward());
+}
 
 void Chest::OnTriggerEnter(Collider& other) {
     if (!other.GetNode()->CompareTag("Player")) return;

@@ -12,6 +12,8 @@ void ChestUIController::Close() {
     if (Animator* animator = GetComponent<Animator>()) animator->Play("Close", 0);
 }
 
-void ChestUIController::DisableGO() { GetNode()->SetActive(false); }
+void ChestUIController::DisableGO() {
+    GetNode()->SetActive(false);
+}
 
 }  // namespace scoop

@@ -5,7 +5,9 @@
 
 namespace scoop {
 
-void ConfettiController::Start() { Confetti = GetNode()->ChildCount() > 0 ? GetNode()->GetChild(0) : nullptr; }
+void ConfettiController::Start() {
+    Confetti = GetNode()->ChildCount() > 0 ? GetNode()->GetChild(0) : nullptr;
+}
 
 void ConfettiController::Update() {
     Node* confetti = Confetti.Get();

@@ -16,9 +16,12 @@ int Saturated(std::int64_t v) {
 
 int RewardAmounts::ChestReward(int r, int maxReachedLvl) {
     // Fits in 64 bits for every pair of int32 inputs.
-    return Saturated(2 * (200 + static_cast<std::int64_t>(r)) * (static_cast<std::int64_t>(maxReachedLvl) + 1));
+    return Saturated(2 * (200 + static_cast<std::int64_t>(r)) *
+                     (static_cast<std::int64_t>(maxReachedLvl) + 1));
 }
 
-int RewardAmounts::FreeReward(int maxReachedLvl) { return Saturated(static_cast<std::int64_t>(maxReachedLvl) * 500); }
+int RewardAmounts::FreeReward(int maxReachedLvl) {
+    return Saturated(static_cast<std::int64_t>(maxReachedLvl) * 500);
+}
 
 }  // namespace scoop

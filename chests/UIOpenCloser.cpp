@@ -9,6 +9,8 @@ void UIOpenCloser::Close() {
     if (Animator* animator = GetComponent<Animator>()) animator->Play("Close", 0);
 }
 
-void UIOpenCloser::DisableGO() { GetNode()->SetActive(false); }
+void UIOpenCloser::DisableGO() {
+    GetNode()->SetActive(false);
+}
 
 }  // namespace scoop

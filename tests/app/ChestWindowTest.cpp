@@ -44,7 +44,9 @@ protected:
         const char* dir = std::getenv("SCOOP_SHOTS_DIR");
         if (!dir || !*dir) return;
         std::string error;
-        EXPECT_TRUE(Screenshot::WritePng(std::string(dir) + "/" + name + ".png", pixels, size.x, size.y, error)) << error;
+        EXPECT_TRUE(
+            Screenshot::WritePng(std::string(dir) + "/" + name + ".png", pixels, size.x, size.y, error))
+            << error;
     }
     // A click as the platform delivers it, at a UI element's centre (engine pixels, y up).
     void Click(const UiRect& r) {
@@ -76,7 +78,8 @@ TEST_F(ChestWindowTest, APanelTheVideoScreenAndTheConfettiAreDrawn) {
     screens->videoSeconds = 1.0;
     // The title screen of a fresh launch goes first, as a player's tap sends it.
     RunFrames(2);
-    if (Node* start = engine->ActiveScene()->FindPath("HUD/StartScreen"); start && start->ActiveInHierarchy()) {
+    if (Node* start = engine->ActiveScene()->FindPath("HUD/StartScreen");
+        start && start->ActiveInHierarchy()) {
         Click(*start->GetComponent<UiRect>());
         RunFrames(2);
     }

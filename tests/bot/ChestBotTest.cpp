@@ -1,7 +1,7 @@
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "bot/HeadlessGame.h"
 #include "bot/PlayerBot.h"
@@ -34,7 +34,8 @@ TEST(ChestBot, DrivesToAShownChestWatchesItsVideoAndClaimsTheFreeReward) {
         std::string error;
         ASSERT_TRUE(game.Start(error)) << error;
         const auto& chests = game.Bot()->GetChestStats();
-        const bool done = game.Run(10 * 60 * 60, [&] { return chests.chestRewards >= 1 && chests.freeRewards >= 1; });
+        const bool done =
+            game.Run(10 * 60 * 60, [&] { return chests.chestRewards >= 1 && chests.freeRewards >= 1; });
         ASSERT_TRUE(done) << game.Summary().dump();
         const GameController& gc = *GameController::instance.Get();
         EXPECT_EQ(chests.chestsSeen, 2);

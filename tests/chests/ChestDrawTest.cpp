@@ -25,7 +25,7 @@ TEST_F(ChestDraw, EachChestButTheLastChildIsShownWhenItsDrawHitsChancec) {
         bool lastActive;
     };
     const Case cases[] = {
-        {"chancec 0", 0, true},   {"chancec 14", 14, false}, {"chancec 7", 7, true},
+        {"chancec 0", 0, true},        {"chancec 14", 14, false},      {"chancec 7", 7, true},
         {"below the draws", -1, true}, {"above the draws", 15, false},
     };
     constexpr int kChests = 60;
@@ -33,7 +33,8 @@ TEST_F(ChestDraw, EachChestButTheLastChildIsShownWhenItsDrawHitsChancec) {
         SCOPED_TRACE(k.what);
         const uint64_t seed = 40 + static_cast<uint64_t>(k.chancec + 1);
         const std::vector<int> draws = Draws(seed, kChests);
-        ChestLevel c = Build({.chests = kChests, .chancec = k.chancec, .lastActive = k.lastActive, .seed = seed});
+        ChestLevel c =
+            Build({.chests = kChests, .chancec = k.chancec, .lastActive = k.lastActive, .seed = seed});
         int shown = 0;
         for (int i = 0; i < kChests; ++i) {
             const bool expected = draws[static_cast<size_t>(i)] == k.chancec;

@@ -30,7 +30,7 @@ struct ChestLevel {
     Node* panel = nullptr;
     Node* g1 = nullptr;
     Node* g2 = nullptr;
-    Node* freeClaim = nullptr;   // the claim controls, which the panel's animator switches
+    Node* freeClaim = nullptr;  // the claim controls, which the panel's animator switches
     Node* videoClaim = nullptr;
     UiText* label = nullptr;
     ConfettiController* confetti = nullptr;
@@ -72,7 +72,8 @@ protected:
             }
             std::string error;
             auto controller = AnimationLoader::LoadControllerFile(
-                std::filesystem::path(SCOOP_SOURCE_DIR) / "content" / "animators" / "RewardPanel.json", error);
+                std::filesystem::path(SCOOP_SOURCE_DIR) / "content" / "animators" / "RewardPanel.json",
+                error);
             EXPECT_TRUE(controller) << error;
             c.panel->AddComponent<Animator>()->SetController(controller);
             Node* card = l.scene->CreateNode("Card", c.panel);

@@ -57,7 +57,8 @@ bool Calls(const Node* root, const char* action) {
     bool found = false;
     Walk(*root, [&](const Node& n) {
         if (const auto* b = n.GetComponent<UiButton>()) {
-            for (const auto& a : b->onClick) found |= a.action == action && dynamic_cast<const T*>(a.target.Get());
+            for (const auto& a : b->onClick)
+                found |= a.action == action && dynamic_cast<const T*>(a.target.Get());
         }
     });
     return found;
@@ -75,7 +76,8 @@ void CheckPanel(const ChestController& group, GameObjectRules& rules, const Ches
         fail(PathOf(label->GetNode()), "the amount label is not on the reward panel");
     }
     if (group.g1 && !Calls<ChestController>(group.g1.Get(), "ClaimReward")) {
-        fail(PathOf(group.g1.Get()), "no control here calls ChestController.ClaimReward (the free reward's claim)");
+        fail(PathOf(group.g1.Get()),
+             "no control here calls ChestController.ClaimReward (the free reward's claim)");
     }
     if (group.g2 && !Calls<ChestController>(group.g2.Get(), "ClaimReward")) {
         fail(PathOf(group.g2.Get()), "no control here calls ChestController.ClaimReward (the video claim)");
@@ -120,8 +122,8 @@ void CheckConfetti(const Scene& scene, const ChestRules::FailFn& fail) {
 
 }  // namespace
 
-void ChestRules::Check(Scene& scene, GameObjectRules& rules, const std::vector<std::pair<std::string, Vec3>>& planned,
-                       const FailFn& fail) {
+void ChestRules::Check(Scene& scene, GameObjectRules& rules,
+                       const std::vector<std::pair<std::string, Vec3>>& planned, const FailFn& fail) {
     std::vector<Vec3> places;
     for (const auto& [label, p] : planned) {
         if (label.rfind("chests[", 0) == 0) places.push_back(p);
@@ -137,7 +139,8 @@ void ChestRules::Check(Scene& scene, GameObjectRules& rules, const std::vector<s
     const std::string where = PathOf(g);
     if (g->Parent() || g->name != "Chests") fail(where, "the chest group is not the root \"Chests\"");
     if (group.chancec < 0 || group.chancec > 14) {
-        fail(where, "chancec " + std::to_string(group.chancec) + " lies outside the draws 0..14: no chest would show");
+        fail(where, "chancec " + std::to_string(group.chancec) +
+                        " lies outside the draws 0..14: no chest would show");
     }
     const std::pair<const char*, bool> refs[] = {{"rewardCanva", static_cast<bool>(group.rewardCanva)},
                                                  {"g1", static_cast<bool>(group.g1)},
@@ -167,10 +170,12 @@ void ChestRules::Check(Scene& scene, GameObjectRules& rules, const std::vector<s
     }
     // A chest anywhere else would find no group on its parent when touched.
     for (const Chest* c : All<Chest>(scene)) {
-        if (c->GetNode()->Parent() != g) fail(PathOf(c->GetNode()), "a chest that is not a child of the chest group");
+        if (c->GetNode()->Parent() != g)
+            fail(PathOf(c->GetNode()), "a chest that is not a child of the chest group");
     }
     if (chests.size() != places.size()) {
-        fail(where, std::to_string(chests.size()) + " chests, the description plans " + std::to_string(places.size()));
+        fail(where, std::to_string(chests.size()) + " chests, the description plans " +
+                        std::to_string(places.size()));
         return;
     }
     for (size_t k = 0; k < chests.size(); ++k) {

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "content/ContentValidator.h"
 #include "engine/EngineComponents.h"
@@ -56,7 +56,9 @@ public:
     }
     static Json Button(const std::string& target, const std::string& component, const std::string& action) {
         return {{"components",
-                 {{"UiButton", {{"onClick", {{{"target", {{"ref", target}, {"component", component}}}, {"action", action}}}}}}}}};
+                 {{"UiButton",
+                   {{"onClick",
+                     {{{"target", {{"ref", target}, {"component", component}}}, {"action", action}}}}}}}}};
     }
 
 protected:
@@ -87,8 +89,7 @@ TEST_F(SpoiledChests, EachRuleNamesTheSceneAndTheNode) {
         {"chancec outside the draws",
          [](SpoiledChests& t) { t.Root("Chests")["components"][0]["fields"]["chancec"] = 15; },
          "level_02.json: Chests: chancec 15 lies outside the draws 0..14"},
-        {"a chest as the last child",
-         [](SpoiledChests& t) { t.Root("Chests")["children"].erase(3); },
+        {"a chest as the last child", [](SpoiledChests& t) { t.Root("Chests")["children"].erase(3); },
          "Chests/Chest03: the last child of the chest group holds a chest"},
         {"a chest off its place",
          [](SpoiledChests& t) { t.Root("Chests")["children"][1]["position"][0] = 0; },
@@ -108,10 +109,14 @@ TEST_F(SpoiledChests, EachRuleNamesTheSceneAndTheNode) {
          },
          "HUD/RewardPanel/Card/Chest: no control here calls ChestController.ClaimReward (the video claim)"},
         {"the free reward's part outside the panel",
-         [](SpoiledChests& t) { t.Root("Chests")["components"][0]["fields"]["g1"] = {{"ref", "HUD/TopBar"}}; },
+         [](SpoiledChests& t) {
+             t.Root("Chests")["components"][0]["fields"]["g1"] = {{"ref", "HUD/TopBar"}};
+         },
          "HUD/TopBar: is not part of the reward panel"},
         {"the panel switched on at start",
-         [](SpoiledChests& t) { t.Root("HUD")["overrides"]["RewardPanel"] = {{"active", true}}; },
+         [](SpoiledChests& t) {
+             t.Root("HUD")["overrides"]["RewardPanel"] = {{"active", true}};
+         },
          "HUD/RewardPanel: the reward panel starts switched on"},
         {"the close animation without its end",
          [](SpoiledChests& t) {
@@ -124,7 +129,9 @@ TEST_F(SpoiledChests, EachRuleNamesTheSceneAndTheNode) {
          [](SpoiledChests& t) { t.Root("Main Camera")["children"][0]["children"][0]["active"] = true; },
          "Main Camera/ConfettiHolder/Confetti: the confetti starts switched on"},
         {"the confetti without emitters",
-         [](SpoiledChests& t) { t.Root("Main Camera")["children"][0]["children"][0]["children"] = Json::array(); },
+         [](SpoiledChests& t) {
+             t.Root("Main Camera")["children"][0]["children"][0]["children"] = Json::array();
+         },
          "Main Camera/ConfettiHolder/Confetti: the confetti has no particle emitter"},
     };
     for (const Case& c : cases) {
@@ -150,7 +157,8 @@ TEST(ChestLevels, MostLevelsFromTheSecondOnHaveThreeToFiveChests) {
     int withChests = 0;
     for (int i = 0; i < validator.SceneCount(); ++i) {
         int chests = 0;
-        for (const auto& [label, p] : validator.Plan(i).places) chests += label.rfind("chests[", 0) == 0 ? 1 : 0;
+        for (const auto& [label, p] : validator.Plan(i).places)
+            chests += label.rfind("chests[", 0) == 0 ? 1 : 0;
         if (i == 0) {
             EXPECT_EQ(chests, 0) << "level 1";
         } else if (chests > 0) {
