@@ -5,6 +5,7 @@
 
 #include "bot/GameStart.h"
 #include "bot/PlayerBot.h"
+#include "bot/TutorialPlay.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -92,6 +93,11 @@ nlohmann::json HeadlessGame::Summary() const {
         {"piecesCollected", played.piecesCollected},
         {"notesCredited", played.notesCredited},
         {"upgradesBought", played.upgradesBought},
+        {"tutorial", TutorialPlay::State(scene, gc)},
+        {"truck", gc ? gc->CurrentTruckID : 0},
+        {"clawBought", gc ? gc->isClawBuyed : false},
+        {"clawRemaining", gc ? gc->clawRemaininPrice : 0},
+        {"piecesByClaw", played.piecesByClaw},
         {"chestsSeen", chestsPlayed.chestsSeen},
         {"chestsOpened", chestsPlayed.chestsOpened},
         {"chestRewards", chestsPlayed.chestRewards},

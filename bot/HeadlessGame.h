@@ -42,8 +42,9 @@ public:
     bool Run(int64_t frames, const std::function<bool()>& stop = {});
 
     // One line of JSON: simulatedSeconds, frames, scene, money, stars, progress,
-    // piecesCollected, notesCredited, upgradesBought, the chests and rewards the bot met (chestsSeen,
-    // chestsOpened, chestRewards, chestMoney, freeRewards, freeMoney), savesWritten, meanFrameMs, worstFrameMs.
+    // piecesCollected, notesCredited, upgradesBought, truck, clawBought, clawRemaining,
+    // piecesByClaw, the chests and rewards the bot met (chestsSeen, chestsOpened, chestRewards,
+    // chestMoney, freeRewards, freeMoney), savesWritten, meanFrameMs, worstFrameMs.
     nlohmann::json Summary() const;
 
     Engine& GetEngine() { return *engine; }

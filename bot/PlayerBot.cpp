@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "collection/SimpleTrashController.h"
+#include "bot/TutorialPlay.h"
 #include "collection/TrashHolder.h"
 #include "driving/PlayerController.h"
 #include "driving/TouchPad.h"
@@ -82,12 +82,7 @@ bool PlayerBot::Look(View& v) const {
     if (v.slots) {
         for (const auto& s : v.slots->Children()) (s->ChildCount() == 0 ? v.freeSlots : v.carried) += 1;
     }
-    if (Node* trash = v.gc->garbageParent.Get()) {
-        for (const auto& c : trash->Children()) {
-            const auto* t = c->GetComponent<SimpleTrashController>();
-            if (t && !t->collected) v.lying.push_back(c.get());
-        }
-    }
+    TutorialPlay::CollectLyingTrash(*v.scene, v.lying);
     v.recycler = v.scene->FindWithTag("Recycle");
     if (auto* spot = v.scene->FindComponent<MoneySpotController>()) {
         v.moneySpot = spot->GetNode();
@@ -127,6 +122,7 @@ int PlayerBot::CheapestAffordable(const View& v) const {
                                UpdateSystem::CapacityPrice(v.upd->capacityLevel),
                                UpdateSystem::IncomePrice(v.upd->incomeLevel)};
     int best = -1;
+    if (claw.SavingUp(*v.gc)) return best;
     for (int k = 0; k < 3; ++k) {
         if (refusals[k] >= kRefusalsPerKind || prices[k] <= 0 || prices[k] > v.gc->money) continue;
         if (best < 0 || prices[k] < prices[best]) best = k;
@@ -142,7 +138,11 @@ PlayerBot::Goal PlayerBot::Choose(const View& v) {
     if (goal == Goal::Upgrade && CheapestAffordable(v) >= 0) return goal;
     if (chestTarget) return Goal::Chest;
     if (v.stackedNotes > 0 || (goal == Goal::Recycler && v.converting)) return Goal::Money;
-    if (v.carried > 0 && (full || v.lying.empty())) return Goal::Recycler;
+    if (auto errand = claw.Next(*v.gc, v.truck->Position(), v.carried, frame)) {
+        clawErrand = *errand;
+        return Goal::Claw;
+    }
+    if (v.carried > 0 && (full || v.lying.empty() || claw.WantsEmptyContainer(*v.gc))) return Goal::Recycler;
     if (v.upgradeArea && CheapestAffordable(v) >= 0) return Goal::Upgrade;
     if (!v.lying.empty()) return Goal::Trash;
     if (v.carried > 0) return Goal::Recycler;
@@ -274,7 +274,11 @@ void PlayerBot::Act(const View& v) {
             break;
         }
         case Goal::Recycler: {
-            if (!v.recycler) break;
+            if (!v.recycler) {
+                // Not in view yet (the tutorial shows it later).
+                finger.Release();
+                break;
+            }
             // Stopped in the volume and nothing leaves the container: drive out and in again.
             if (v.carried < carriedAtGoal) {
                 carriedAtGoal = v.carried;
@@ -290,6 +294,9 @@ void PlayerBot::Act(const View& v) {
         }
         case Goal::Money:
             if (v.moneySpot) DriveTo(v, v.moneySpot->Position(), 2.5f, true);
+            break;
+        case Goal::Claw:
+            DriveTo(v, clawErrand.target, clawErrand.arriveRadius, true);
             break;
         case Goal::Chest:
             DriveTo(v, chestTarget->Position(), 0.0f, false);
@@ -319,6 +326,14 @@ void PlayerBot::BeforeFrame() {
         }
         return;
     }
+    if (TutorialPlay::Halted(*v.truck)) {
+        // Waiting for the camera: neither stuck nor losing interest in the piece ahead.
+        finger.Release();
+        stuckFrom = v.truck->Position();
+        stuckFrame = frame;
+        bestFrame = frame;
+        return;
+    }
     if (chests.BeforeFrame(*v.scene, finger, frame, v.gc->money)) return;
     chestTarget = Ref<Node>(chests.NearChest(*v.scene, v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh(),
                                              v.truck->Position()));
@@ -343,7 +358,9 @@ void PlayerBot::AfterFrame() {
     }
     chests.AfterFrame(frame, gc->money);
     if (Node* trash = gc->garbageParent.Get()) {
-        stats.piecesCollected = collectedBefore + std::max(0, initialTrash - trash->ChildCount());
+        const int64_t collected = collectedBefore + std::max(0, initialTrash - trash->ChildCount());
+        if (gc->CurrentTruckID == 1) stats.piecesByClaw += collected - stats.piecesCollected;
+        stats.piecesCollected = collected;
     }
     for (auto it = flyingNotes.begin(); it != flyingNotes.end();) {
         if (!it->Get()) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bot/BotFinger.h"
+#include "bot/ClawPlay.h"
 #include "bot/ChestPlay.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -23,14 +24,16 @@ class SpecialMoneyController;
 // Goals, like a sensible player: the nearest lying trash along the navigation mesh; the
 // recycler once the container is full (or nothing is left to collect); the money spot while
 // notes are stacked or on their way; the upgrade area, buying the cheapest affordable upgrade,
-// whenever the money allows one; a visible chest when one is near (see ChestPlay).
+// whenever the money allows one; the claw truck once it is on offer (ClawPlay); a visible chest
+// when one is near (ChestPlay).
 class PlayerBot {
 public:
-    enum class Goal { None, Trash, Recycler, Money, Upgrade, Chest };
+    enum class Goal { None, Trash, Recycler, Money, Upgrade, Claw, Chest };
     struct Stats {
         int64_t piecesCollected = 0;  // pieces that left a level's trash parent
         int64_t notesCredited = 0;    // money notes that reached the money icon
         int64_t upgradesBought = 0;   // upgrade levels gained
+        int64_t piecesByClaw = 0;     // of the pieces collected, those the claw truck took
     };
 
     explicit PlayerBot(Engine& engine);
@@ -71,6 +74,8 @@ private:
     int levelSum = -1;            // the upgrade levels last seen, to count purchases
     int levelTruck = -1;
     std::vector<Ref<SpecialMoneyController>> flyingNotes;
+    ClawPlay claw;
+    ClawPlay::Errand clawErrand;
 
     // Steering.
     Ref<Node> trashTarget;

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiWorldAnchor.h"
 
 namespace scoop {
 
@@ -43,6 +44,7 @@ void RegisterEngineComponents() {
         .Field("onClick", &UiButton::onClick)
         .Field("interactable", &UiButton::interactable)
         .Action("Click", &UiButton::Click);
+    Define<UiWorldAnchor>("UiWorldAnchor").Field("target", &UiWorldAnchor::target).Field("worldOffset", &UiWorldAnchor::worldOffset);
     Define<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClip", &Camera::nearClip)

@@ -304,7 +304,7 @@ TEST_F(LoaderRobustness, FoundMutationsOfTheLevelLoadAndRun) {
         {"the ground scaled past float range", "/children/0/scale/0", 1e300},
     };
     const Json level = ReadContent("scenes/level_01.json");
-    // The pointers lead from the root "World", wherever it stands among the roots.
+    // The pointers are below the town's root, wherever the level lists it.
     std::string world;
     for (size_t i = 0; i < level.at("nodes").size(); ++i) {
         if (level["nodes"][i].value("name", "") == "World") world = "/nodes/" + std::to_string(i);

@@ -24,7 +24,9 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 import chests  # noqa: E402
+import clawtruck  # noqa: E402
 import kit  # noqa: E402
+import tutorial  # noqa: E402
 
 # Footprints (width x, height, depth z) in metres; the template is a unit box.
 HOUSE_SIZES = {
@@ -298,6 +300,7 @@ class Level:
         self.trash = []
         self.bonus = []
         self.reserved_sections = {}
+        self.claw_hint = False  # the level carries the claw level's hint
         self.parks_trees = {}   # (i, j) -> trees to plant
         self.layout()
 
@@ -376,15 +379,16 @@ class Level:
         doc = self.doc
         self.place_lists["chests"] = chests.read_places(self)
         if doc.get("clawTruck") is not None:
-            c = rd.obj(doc["clawTruck"], "clawTruck", required=("purchaseZone", "switchZones"))
+            c = rd.obj(doc["clawTruck"], "clawTruck", required=("purchaseZone", "switchZones"), optional=("hint",))
+            self.claw_hint = rd.boolean(c.get("hint", False), "clawTruck.hint")
             self.places["clawPurchase"] = self.place(c["purchaseZone"], "clawTruck.purchaseZone")
             self.reserve("clawPurchase", self.places["clawPurchase"])
             switch = []
             for k, s in enumerate(rd.array(c["switchZones"], "clawTruck.switchZones")):
                 switch.append(self.place(s, f"clawTruck.switchZones[{k}]"))
                 self.reserve("clawSwitch", switch[-1])
-            if not switch:
-                rd.fail("clawTruck.switchZones", "at least one switch zone")
+            if len(switch) != 2:
+                rd.fail("clawTruck.switchZones", "one switch zone for each truck: [shovel truck's, claw truck's]")
             self.place_lists["clawSwitch"] = switch
         if "worldMap" in doc:
             w = rd.obj(doc["worldMap"], "worldMap", required=("pin",), optional=("title",))
@@ -677,7 +681,7 @@ class Level:
             "_UIController": ref("HUD", "UiController"),
             "garbageParent": ref("Trash"),
             "updSystem": ref("UpdateSystem", "UpdateSystem"),
-            "changes": [],
+            "changes": clawtruck.changes() if "clawPurchase" in self.places else [],
             "stars": [ref("HUD/" + p) for p in hud["stars"]],
             "Player": ref("Truck"),
             "Money": {"template": "MoneyNote"},
@@ -762,7 +766,8 @@ class Level:
                 "rotation": vec(CAMERA_PITCH, 0, 0),
                 "components": [{"type": "Camera", "fields": {"backgroundColor": background, "farClip": 400,
                                                               "fieldOfView": 55}},
-                               {"type": "CameraFollow", "fields": follow}]}
+                               {"type": "CameraFollow", "fields": follow}] +
+                [c for c in [clawtruck.hint_camera(self, vec)] if c]}
 
     def world(self):
         t = self.town
@@ -848,11 +853,12 @@ class Level:
         return {"name": "World", "children": children}
 
     def scene(self):
-        nodes = self.game_nodes()
+        nodes = self.game_nodes() + clawtruck.scene_nodes(self, vec)
         nodes.append(dict(self.camera(), children=[chests.confetti()]))
         nodes.append(self.world())
         # The trash parent: its children are the pieces still lying in the level.
         nodes.append({"name": "Trash", "children": self.trash_nodes()})
+        tutorial.apply(self, nodes)
         return {"name": f"Level {self.number:02d} {self.name}", "nodes": nodes}
 
 
