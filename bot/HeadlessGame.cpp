@@ -54,6 +54,7 @@ bool HeadlessGame::Start(std::string& error) {
     savesAtStart = SaveSystem::WriteCount();
 
     engine = std::make_unique<Engine>(Engine::Options{options.contentDir});
+    engine->onSceneStarted = [this](Scene&) { ++levelsPlayed; };
     if (!GameStart::OpenFirstScene(*engine, options.level, error)) return false;
 
     runner = std::make_unique<HeadlessRunner>(*engine);
@@ -87,6 +88,7 @@ nlohmann::json HeadlessGame::Summary() const {
         {"simulatedSeconds", Rounded(stats.simulatedSeconds)},
         {"frames", stats.frames},
         {"scene", scene ? scene->BuildIndex() : -1},
+        {"levelsPlayed", levelsPlayed},
         {"money", gc ? gc->money : 0},
         {"stars", gc ? gc->countofStars : 0},
         {"progress", gc ? Rounded(static_cast<double>(gc->currentProgress)) : 0.0},

@@ -37,6 +37,8 @@ constexpr int kSkipFrames = 1200;
 constexpr int kTapGapFrames = 12;      // the panel redraws between taps
 constexpr int kRefusalsPerKind = 3;
 constexpr int kStalledAtRecyclerFrames = 180;
+// With two stars, pieces it has not got at for a minute are not worth more of the player's time.
+constexpr int kGiveUpFrames = 3600;
 
 float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -104,7 +106,11 @@ void PlayerBot::StartScene(const View& v) {
     levelTruck = -1;
     flyingNotes.clear();
     finger.Reset();
+    mapPlay.Reset();
     goal = Goal::None;
+    onMap = false;
+    lastLying = -1;
+    lyingFrame = frame;
     trashTarget = {};
     path.clear();
     pathFrame = -1000;
@@ -147,6 +153,15 @@ PlayerBot::Goal PlayerBot::Choose(const View& v) {
     if (!v.lying.empty()) return Goal::Trash;
     if (v.carried > 0) return Goal::Recycler;
     return Goal::None;
+}
+
+bool PlayerBot::LevelDone(const View& v, Goal next) {
+    if (static_cast<int>(v.lying.size()) != lastLying) {
+        lastLying = static_cast<int>(v.lying.size());
+        lyingFrame = frame;
+    }
+    if (v.gc->countofStars < 2) return false;
+    return next == Goal::None || (next == Goal::Trash && frame - lyingFrame > kGiveUpFrames);
 }
 
 Node* PlayerBot::NearestTrash(const View& v) {
@@ -326,6 +341,14 @@ void PlayerBot::BeforeFrame() {
         }
         return;
     }
+    // The reward panel and the SDK's video cover the pad and the map alike: they come first.
+    if (chests.BeforeFrame(*v.scene, finger, frame, v.gc->money)) return;
+    chestTarget = Ref<Node>(chests.NearChest(*v.scene, v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh(),
+                                             v.truck->Position()));
+    const Goal next = Choose(v);
+    // The open map holds the truck too: it is played before a halt is waited out.
+    onMap = mapPlay.Step(*v.scene, *v.gc, LevelDone(v, next), frame);
+    if (onMap && !mapPlay.WantsDrive()) return;
     if (TutorialPlay::Halted(*v.truck)) {
         // Waiting for the camera: neither stuck nor losing interest in the piece ahead.
         finger.Release();
@@ -334,10 +357,10 @@ void PlayerBot::BeforeFrame() {
         bestFrame = frame;
         return;
     }
-    if (chests.BeforeFrame(*v.scene, finger, frame, v.gc->money)) return;
-    chestTarget = Ref<Node>(chests.NearChest(*v.scene, v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh(),
-                                             v.truck->Position()));
-    const Goal next = Choose(v);
+    if (onMap) {
+        DriveTo(v, mapPlay.DriveTarget(), 0.0f, false);
+        return;
+    }
     if (next != goal) {
         if (goal == Goal::Upgrade) std::fill(std::begin(refusals), std::end(refusals), 0);
         goal = next;

@@ -6,6 +6,7 @@
 #include "bot/BotFinger.h"
 #include "bot/ClawPlay.h"
 #include "bot/ChestPlay.h"
+#include "bot/MapPlay.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -25,7 +26,8 @@ class SpecialMoneyController;
 // recycler once the container is full (or nothing is left to collect); the money spot while
 // notes are stacked or on their way; the upgrade area, buying the cheapest affordable upgrade,
 // whenever the money allows one; the claw truck once it is on offer (ClawPlay); a visible chest
-// when one is near (ChestPlay).
+// when one is near (ChestPlay); once the level has two stars and nothing worth doing is left,
+// the world map, to go on to the next level (MapPlay).
 class PlayerBot {
 public:
     enum class Goal { None, Trash, Recycler, Money, Upgrade, Claw, Chest };
@@ -44,6 +46,8 @@ public:
     void AfterFrame();
 
     Goal CurrentGoal() const { return goal; }
+    // The bot is on its way to the map, on the map, or leaving the level through it.
+    bool OnMap() const { return onMap; }
     const Stats& GetStats() const { return stats; }
     const ChestPlay::Stats& GetChestStats() const { return chests.GetStats(); }
 
@@ -52,6 +56,7 @@ private:
     bool Look(View& v) const;
     void StartScene(const View& v);
     Goal Choose(const View& v);
+    bool LevelDone(const View& v, Goal next);
     void Act(const View& v);
     void DriveTo(const View& v, Vec3 target, float arriveRadius, bool stopThere);
     void Buy(const View& v);
@@ -61,10 +66,14 @@ private:
 
     Engine& engine;
     BotFinger finger;
+    MapPlay mapPlay{finger};
     Stats stats;
     ChestPlay chests;
     Ref<Node> chestTarget;
     Goal goal = Goal::None;
+    bool onMap = false;
+    int lastLying = -1;
+    int64_t lyingFrame = 0;  // when the last piece left
 
     // The level being played; its start resets everything below.
     Ref<GameController> controller;

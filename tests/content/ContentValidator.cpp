@@ -10,6 +10,7 @@
 #include "content/ClawTruckRules.h"
 #include "content/ChestRules.h"
 #include "content/GameObjectRules.h"
+#include "content/WorldMapRules.h"
 #include "content/LevelGenTool.h"
 #include "content/TutorialRules.h"
 #include "engine/core/Engine.h"
@@ -303,6 +304,8 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
     rules.CheckHud(scene);
     rules.CheckTrash(scene, Plan(index).plannedTrash, Plan(index).bigTrash, Plan(index).veryBigTrash);
     rules.CheckReachability(scene);
+    WorldMapRules(rules, [&](const std::string& node, const std::string& what) { Fail(index, node, what); })
+        .Check(scene, Plan(index).night);
     TutorialRules([&](const std::string& node, const std::string& what) { Fail(index, node, what); }).Check(index, scene);
     CheckClawTruck(scene, content, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
     ChestRules::Check(scene, rules, Plan(index).places,
