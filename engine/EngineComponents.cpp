@@ -56,14 +56,16 @@ void RegisterEngineComponents() {
         .Field("castShadow", &MeshRenderer::castShadow);
     Define<BoxCollider>("BoxCollider")
         .Field("isTrigger", &BoxCollider::isTrigger)
-        .Field("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
+        .Field("center", &BoxCollider::center, -kWorldExtent, kWorldExtent)
+        .Field("size", &BoxCollider::size, 0.0f, kWorldExtent);
     Define<SphereCollider>("SphereCollider")
         .Field("isTrigger", &SphereCollider::isTrigger)
-        .Field("center", &SphereCollider::center)
-        .Field("radius", &SphereCollider::radius);
-    Define<NavGround>("NavGround").Field("size", &NavGround::size);
-    Define<NavObstacleBox>("NavObstacleBox").Field("center", &NavObstacleBox::center).Field("size", &NavObstacleBox::size);
+        .Field("center", &SphereCollider::center, -kWorldExtent, kWorldExtent)
+        .Field("radius", &SphereCollider::radius, 0.0f, kWorldExtent);
+    Define<NavGround>("NavGround").Field("size", &NavGround::size, 0.0f, kWorldExtent);
+    Define<NavObstacleBox>("NavObstacleBox")
+        .Field("center", &NavObstacleBox::center, -kWorldExtent, kWorldExtent)
+        .Field("size", &NavObstacleBox::size, 0.0f, kWorldExtent);
     Define<NavAgent>("NavAgent")
         .Field("speed", &NavAgent::speed)
         .Field("acceleration", &NavAgent::acceleration)
