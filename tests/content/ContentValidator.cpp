@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "content/ClawTruckRules.h"
+#include "content/ChestRules.h"
 #include "content/GameObjectRules.h"
 #include "content/TownsfolkRules.h"
 #include "content/WorldMapRules.h"
@@ -309,6 +310,8 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
         .Check(scene, Plan(index).night);
     TutorialRules([&](const std::string& node, const std::string& what) { Fail(index, node, what); }).Check(index, scene);
     CheckClawTruck(scene, content, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
+    ChestRules::Check(scene, rules, Plan(index).places,
+                      [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
 }
 
 void ContentValidator::CheckRunsCleanly(int index, int frames) {

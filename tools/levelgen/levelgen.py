@@ -23,6 +23,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
+import chests  # noqa: E402
 import clawtruck  # noqa: E402
 import kit  # noqa: E402
 import townsfolk  # noqa: E402
@@ -392,11 +393,7 @@ class Level:
         """Sections later work fills in; read strictly now so that their positions are checked."""
         rd = self.rd
         doc = self.doc
-        chests = []
-        for k, c in enumerate(rd.array(doc.get("chests", []), "chests")):
-            chests.append(self.place(c, f"chests[{k}]"))
-            self.reserve("chest", chests[-1])
-        self.place_lists["chests"] = chests
+        self.place_lists["chests"] = chests.read_places(self)
         if doc.get("clawTruck") is not None:
             c = rd.obj(doc["clawTruck"], "clawTruck", required=("purchaseZone", "switchZones"), optional=("hint",))
             self.claw_hint = rd.boolean(c.get("hint", False), "clawTruck.hint")
@@ -717,6 +714,7 @@ class Level:
             for button, action in (("Buy", paid), ("Free", free)):
                 hud_over[f"{hud['upgradePanel']}/{row}/Buttons/{button}"] = {
                     "components": {"UiButton": {"onClick": [{"target": system, "action": action}]}}}
+        hud_over.update(chests.hud_overrides())
         hud_node = {"template": "HUD", "name": "HUD", "overrides": hud_over}
 
         def at(name, template, pos, overrides=None):
@@ -743,7 +741,8 @@ class Level:
         zoom = {"name": "ZoomOut", "children": [
             at(name, "ZoomOutArea", (x, z, 0), {".": {"components": {"BaseZoomOut": {"_cf": camera_follow}}}})
             for name, (x, z, _) in zoom_spots]}
-        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom]
+        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom,
+                 chests.group(self, self.place_lists["chests"])]
         nodes += worldmap.scene_nodes(self, vec)
         if self.bonus:
             nodes.append({"name": "Bonus", "children": [
@@ -866,7 +865,7 @@ class Level:
 
     def scene(self):
         nodes = self.game_nodes() + clawtruck.scene_nodes(self, vec)
-        nodes.append(self.camera())
+        nodes.append(dict(self.camera(), children=[chests.confetti()]))
         nodes.append(self.world())
         # The trash parent: its children are the pieces still lying in the level.
         nodes.append({"name": "Trash", "children": self.trash_nodes()})
