@@ -6,7 +6,12 @@
 
 namespace scoop {
 
-Behaviour::~Behaviour() { RoutineScheduler::StopAllOf(GetHandle()); }
+Behaviour::~Behaviour() {
+    // Normally gone from the index already (destroyed or unloaded); a component freed some
+    // other way must not stay behind in it.
+    if (indexedIn) indexedIn->IndexRemove(this);
+    RoutineScheduler::StopAllOf(GetHandle());
+}
 
 Scene* Behaviour::GetScene() const { return node ? node->GetScene() : nullptr; }
 

@@ -36,6 +36,13 @@ bool Node::UpdateActivityFlags(bool parentActive) {
     if (now == activeInHierarchy) return false;
     activeInHierarchy = now;
     activityChanged = true;
+    for (auto& c : components) {
+        if (now) {
+            scene->IndexAdd(c.get());
+        } else if (c->indexedIn) {
+            c->indexedIn->IndexRemove(c.get());
+        }
+    }
     for (auto& ch : children) ch->UpdateActivityFlags(now);
     return true;
 }

@@ -99,11 +99,28 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
 }
 
 void Scene::RegisterBehaviour(Behaviour* b) {
+    // A component moving in from another scene leaves that scene's index.
+    if (b->indexedIn) b->indexedIn->IndexRemove(b);
+    b->indexOrder = nextOrder++;
+    b->listed = true;
+    if (b->node && b->node->ActiveInHierarchy()) IndexAdd(b);
     behaviours.push_back(b);
     updateList.push_back(b);
     fixedList.push_back(b);
     lateList.push_back(b);
     pendingStarts.push_back(b);
+}
+
+void Scene::IndexAdd(Behaviour* b) {
+    if (unloading || !b->listed || b->indexedIn) return;
+    index.Add(b);
+    b->indexedIn = this;
+}
+
+void Scene::IndexRemove(Behaviour* b) {
+    if (b->indexedIn != this) return;
+    index.Remove(b);
+    b->indexedIn = nullptr;
 }
 
 void Scene::Wake(Behaviour* b) {
@@ -197,6 +214,7 @@ void Scene::DisableTree(Node* node) {
         node->activeInHierarchy = false;
         for (size_t i = 0; i < node->components.size(); ++i) {
             Behaviour* c = node->components[i].get();
+            IndexRemove(c);
             c->SyncEnabledState();
             RoutineScheduler::StopAllOf(c->GetHandle());
         }
@@ -227,7 +245,13 @@ void Scene::Compact() {
         list.erase(std::remove_if(list.begin(), list.end(), drop), list.end());
     };
     auto dead = [](Behaviour* b) { return b == nullptr || b->dying; };
-    prune(behaviours, dead);
+    prune(behaviours, [this](Behaviour* b) {
+        if (b && b->dying) {
+            b->listed = false;
+            IndexRemove(b);
+        }
+        return b == nullptr || b->dying;
+    });
     prune(updateList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kUpdate); });
     prune(fixedList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kFixedUpdate); });
     prune(lateList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kLateUpdate); });
@@ -287,6 +311,14 @@ void Scene::Unload() {
     if (unloading) return;
     unloading = true;
     live = false;
+    // The index empties at once rather than one component at a time as the tree deactivates.
+    for (Behaviour* b : behaviours) {
+        if (b) {
+            b->listed = false;
+            if (b->indexedIn == this) b->indexedIn = nullptr;
+        }
+    }
+    index.Clear();
     // Index loops: OnDisable and OnDestroy may still create nodes; those die with the rest.
     for (size_t i = 0; i < roots.size(); ++i) DisableTree(roots[i].get());
     for (size_t i = 0; i < roots.size(); ++i) CallOnDestroy(roots[i].get());
