@@ -26,6 +26,7 @@ bool Behaviour::IsActiveAndEnabled() const { return enabled && node && node->Act
 void Behaviour::SyncEnabledState() {
     Scene* s = GetScene();
     const bool want = awoken && IsActiveAndEnabled() && s && s->IsLive();
+    if (want && !started) s->startsMayRun = true;
     if (want && !enabledHookCalled) {
         enabledHookCalled = true;
         OnEnable();

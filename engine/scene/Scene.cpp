@@ -22,6 +22,7 @@ Node* Scene::CreateNode(std::string nodeName, Node* parent) {
 Node* Scene::AddRoot(std::unique_ptr<Node> node) {
     Node* raw = node.get();
     raw->parent = nullptr;
+    raw->Touch();
     roots.push_back(std::move(node));
     if (raw->scene != this) raw->SetSceneRecursive(this);
     raw->RefreshActivity(true);
@@ -102,6 +103,7 @@ void Scene::RegisterBehaviour(Behaviour* b) {
     // A component moving in from another scene leaves that scene's index.
     if (b->indexedIn) b->indexedIn->IndexRemove(b);
     b->indexOrder = nextOrder++;
+    startsMayRun = true;
     b->listed = true;
     if (b->node && b->node->ActiveInHierarchy()) IndexAdd(b);
     behaviours.push_back(b);
@@ -124,6 +126,7 @@ void Scene::IndexRemove(Behaviour* b) {
 }
 
 void Scene::Wake(Behaviour* b) {
+    startsMayRun = true;
     if (!b->awoken) {
         b->awoken = true;
         b->Awake();
@@ -144,7 +147,10 @@ void Scene::Activate() {
 }
 
 void Scene::RunPendingStarts() {
-    if (pendingStarts.empty()) return;
+    // Nothing can have become ready to start since the last pass unless a component joined,
+    // woke or was enabled or activated; those set the flag (so do they inside this pass).
+    if (pendingStarts.empty() || !startsMayRun) return;
+    startsMayRun = false;
     bool any = false;
     for (size_t i = 0; i < pendingStarts.size(); ++i) {
         Behaviour* b = pendingStarts[i];

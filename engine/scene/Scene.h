@@ -159,6 +159,7 @@ private:
     std::vector<Ref<Behaviour>> componentDestroyQueue;
     std::vector<SystemEntry> systems;
     bool needsCompact = false;
+    bool startsMayRun = false;  // see RunPendingStarts
 
     friend class Node;
     friend class Behaviour;
