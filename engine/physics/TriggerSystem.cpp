@@ -57,8 +57,10 @@ void TriggerSystem::Unregister(Collider& c) {
 }
 
 void TriggerSystem::FixedStep(Scene&, float) {
+    // A disabled collider is out of the world; enabling it (OnEnable) and asking for its
+    // bounds take its placement then, so carried pieces riding along cost nothing meanwhile.
     for (const Entry& e : order) {
-        if (Collider* c = e.collider.Get()) SyncTransform(*c);
+        if (Collider* c = e.collider.Get(); c && c->enabledHookCalled) SyncTransform(*c);
     }
     // Copy: handlers may add, remove or disable colliders, which touches the world's buffer.
     events = world.Step();
