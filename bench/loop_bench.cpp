@@ -3,7 +3,8 @@
 // recycler, 40 notes flying onto the stack and the money spot releasing them to the money icon,
 // with the game controller crediting every note. Rendering is not part of it. Each iteration
 // builds the level (not timed) and times the first second of play; the reported time is the
-// mean of one frame, and perPiece its share per lying piece (flat when the cost grows linearly).
+// mean of one frame. Much of a frame here is the game saving as notes are credited, which does
+// not depend on the piece count.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -163,8 +164,6 @@ void RecyclingLoopFrame(benchmark::State& state) {
         state.counters["piecesSent"] = 40 - held;
         state.counters["notesLeft"] = scene->Find("MoneySpot")->ChildCount();
         state.counters["money"] = GameController::instance ? GameController::instance->money : -1;
-        state.counters["perPieceUs"] = 1e6 * std::chrono::duration<double>(end - begin).count() / kFramesTimed /
-                                       static_cast<double>(state.range(0));
         GameController::instance = nullptr;
     }
     Debug::RemoveSink(sink);
