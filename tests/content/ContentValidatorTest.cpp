@@ -44,6 +44,22 @@ public:
         }
         throw std::runtime_error("no root " + name);
     }
+    // The trash parent: a root, or in the main area of a level with the tutorial.
+    Json& TrashParent() {
+        for (Json& n : scene["nodes"]) {
+            if (n["name"] == "Trash") return n;
+        }
+        for (Json& n : Root("Main")["children"]) {
+            if (n["name"] == "Trash") return n;
+        }
+        throw std::runtime_error("no trash parent");
+    }
+    std::string TrashParentPath() {
+        for (Json& n : scene["nodes"]) {
+            if (n["name"] == "Trash") return "Trash";
+        }
+        return "Main/Trash";
+    }
     Json& WorldGroup(const std::string& name) {
         for (Json& n : Root("World")["children"]) {
             if (n["name"] == name) return n;
@@ -142,7 +158,7 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
          [](SpoiledGameObjects& t) { t.Override("HUD", "DragPad", Fields("UiImage", {{"color", {1, 1, 1, 1}}})); },
          "HUD/DragPad: the drag pad is not nearly transparent"},
         {"a piece without its tag",
-         [](SpoiledGameObjects& t) { t.Root("Trash")["children"][2]["tag"] = "Untagged"; },
+         [](SpoiledGameObjects& t) { t.TrashParent()["children"][2]["tag"] = "Untagged"; },
          "Trash/Trash003: a piece must be tagged Garbage"},
         {"the shovel's state renamed",
          [](SpoiledGameObjects& t) {
@@ -174,6 +190,26 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
              });
          },
          "level_01.json: MoneySpot/Stack: the money spot holds other nodes"},
+        {"a switch zone left out of the controller's changes",
+         [](SpoiledGameObjects& t) { t.Root("GameController")["components"][0]["fields"]["changes"].erase(1); },
+         "GameController.changes misses the switch zone TruckChanges/ClawTruckBay"},
+        {"the purchase revealing the shovel truck's bay",
+         [](SpoiledGameObjects& t) {
+             t.Root("ClawPurchase")["children"][0]["overrides"]["Zone"]["components"]["BuyingClawZone"]["truckChenger"] =
+                 {{"ref", "TruckChanges/ShovelTruckBay"}};
+         },
+         "ClawPurchase/Area/Zone: BuyingClawZone.truckChenger is not the claw truck's switch zone"},
+        {"the claw truck's bay shown before it is bought",
+         [](SpoiledGameObjects& t) { t.Root("TruckChanges")["children"][1]["active"] = true; },
+         "TruckChanges/ClawTruckBay: the claw truck's zone must start hidden"},
+        {"a bay's state renamed",
+         [](SpoiledGameObjects& t) {
+             t.EditFile("animators/TruckBay.json", [](Json& doc) { doc["states"][1]["name"] = "In"; });
+         },
+         "TruckChanges/ShovelTruckBay: its animator has no state \"IN\""},
+        {"a bay beyond the fence",
+         [](SpoiledGameObjects& t) { t.Root("TruckChanges")["children"][0]["position"] = {300, 0, 300}; },
+         "TruckChanges/ShovelTruckBay: cannot be reached from the truck's start"},
     };
     const Json original = scene;
     for (const Case& c : cases) {
@@ -220,13 +256,14 @@ TEST_F(SpoiledLevel, EachRuleNamesTheSceneAndTheNode) {
          "cannot be reached from the truck start"},
         {"no trash parent",
          [](SpoiledLevel& t) {
-             t.Root("Trash")["name"] = "Rubbish";
-             t.Root("GameController")["components"][0]["fields"]["garbageParent"] = {{"ref", "Rubbish"}};
+             const std::string path = t.TrashParentPath() == "Trash" ? "Rubbish" : "Main/Rubbish";
+             t.TrashParent()["name"] = "Rubbish";
+             t.Root("GameController")["components"][0]["fields"]["garbageParent"] = {{"ref", path}};
          },
          "Trash: no root"},
         {"a reference to a node that is not there",
-         [](SpoiledLevel& t) { t.Root("Trash")["name"] = "Rubbish"; },
-         "GameController: GameController.garbageParent: reference 'Trash' does not resolve"},
+         [](SpoiledLevel& t) { t.TrashParent()["name"] = "Rubbish"; },
+         "GameController: GameController.garbageParent: reference '"},
         {"a camera looking elsewhere",
          [](SpoiledLevel& t) { t.Root("Main Camera")["position"] = {60, 16, 60}; },
          "Main Camera: looks at"},
