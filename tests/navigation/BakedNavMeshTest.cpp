@@ -64,13 +64,11 @@ protected:
     static fs::path Level(int n) {
         return kContent / "scenes" / ((n < 10 ? "level_0" : "level_") + std::to_string(n) + ".json");
     }
-    // Places a path should run between: the truck's start and every trash piece.
+    // Places a path should run between: the truck's start and every piece of trash.
     static std::vector<Vec3> Waypoints(Scene& scene) {
         std::vector<Vec3> out;
         if (Node* truck = scene.FindPath("Truck")) out.push_back(truck->Position());
-        if (Node* trash = scene.FindPath("Trash")) {
-            for (const auto& piece : trash->Children()) out.push_back(piece->Position());
-        }
+        for (const Node* piece : scene.FindAllWithTag("Garbage")) out.push_back(piece->Position());
         return out;
     }
 
