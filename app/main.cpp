@@ -36,6 +36,7 @@ struct Options {
     std::string contentDir;
     std::string screenshot;
     std::string trace;
+    bool untilCleared = false;
     std::string window = "540x960";
     bool stats = false;
 };
@@ -86,6 +87,7 @@ int RunHeadless(const Options& opt) {
     game.bot = opt.bot;
     game.seed = opt.seed;
     game.tracePath = opt.trace;
+    game.untilCleared = opt.untilCleared;
     HeadlessGame run(game);
     std::string error;
     if (!run.Start(error)) {
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
     app.add_flag("--stats", opt.stats, "Show frame rate and draw calls (F3 toggles)");
     auto* seedOpt = app.add_option("--seed", opt.seedText, "Seed of the random numbers (0 to 4294967295)");
     auto* dataDirOpt = app.add_option("--data-dir", opt.dataDir, "Folder for the save file and settings");
+    app.add_flag("--until-cleared", opt.untilCleared, "End the headless run once every level has two stars or more");
     app.add_option("--trace", opt.trace, "JSON-lines file of money, stars and upgrades each second (headless)");
     app.add_option("--content-dir", opt.contentDir, "Folder holding scenes.json and the content");
     try {

@@ -61,7 +61,7 @@ void HeadlessBotPlay(benchmark::State& state, int level) {
     for (auto _ : state) {
         ScratchData data;
         const auto begin = std::chrono::steady_clock::now();
-        HeadlessGame game(HeadlessGame::Options{kContent, level, true, 1});
+        HeadlessGame game(HeadlessGame::Options{kContent, level, true, 1, {}, false});
         std::string error;
         if (!game.Start(error)) {
             state.SkipWithError(error.c_str());
@@ -82,7 +82,7 @@ void LevelOpen(benchmark::State& state, int level) {
     for (auto _ : state) {
         ScratchData data;
         const auto begin = std::chrono::steady_clock::now();
-        HeadlessGame game(HeadlessGame::Options{kContent, level, false, 1});
+        HeadlessGame game(HeadlessGame::Options{kContent, level, false, 1, {}, false});
         std::string error;
         if (!game.Start(error)) {
             state.SkipWithError(error.c_str());

@@ -80,10 +80,25 @@ bool HeadlessGame::Run(int64_t frames, const std::function<bool()>& stop) {
     runner->Run(frames, [&] {
         if (bot) bot->AfterFrame();
         if (trace) trace->AfterFrame(SimulatedSeconds());
-        stopped = stop && stop();
+        stopped = (stop && stop()) || (options.untilCleared && GameCleared());
         return stopped;
     });
+    if (trace) trace->Finish(SimulatedSeconds());
     return stopped;
+}
+
+bool HeadlessGame::GameCleared() const {
+    const GameController* gc = GameController::instance.Get();
+    if (!gc || !engine) return false;
+    const int scenes = engine->SceneCount();
+    if (gc->maxReachedLvl < scenes) return false;
+    const Scene* scene = gc->GetNode()->GetScene();
+    const int current = scene ? scene->BuildIndex() : -1;
+    for (int i = 0; i < scenes && i < static_cast<int>(gc->gameData.levelsStars.size()); ++i) {
+        const int stars = i == current ? gc->countofStars : gc->gameData.levelsStars[static_cast<size_t>(i)];
+        if (stars < 2) return false;
+    }
+    return true;
 }
 
 double HeadlessGame::SimulatedSeconds() const { return runner ? runner->GetStats().simulatedSeconds : 0.0; }

@@ -32,6 +32,9 @@ public:
         uint64_t seed = 1;
         // A time series of the run for reports (PlayTrace); none when empty.
         std::string tracePath;
+        // Ends the run once the whole game is played: every level unlocked and cleared to two
+        // stars or more.
+        bool untilCleared = false;
     };
 
     explicit HeadlessGame(Options options);
@@ -54,6 +57,8 @@ public:
     Engine& GetEngine() { return *engine; }
     PlayerBot* Bot() { return bot.get(); }
     double SimulatedSeconds() const;
+    // Every level unlocked and cleared to two stars or more.
+    bool GameCleared() const;
 
 private:
     Options options;

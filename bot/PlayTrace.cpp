@@ -30,6 +30,10 @@ void PlayTrace::AfterFrame(double seconds) {
     }
 }
 
+void PlayTrace::Finish(double seconds) {
+    if (GameController::instance && out) Write(seconds, lastScene);
+}
+
 void PlayTrace::Write(double seconds, int scene) {
     const GameController* gc = GameController::instance.Get();
     int stars = 0;

@@ -17,6 +17,8 @@ public:
 
     // After every frame, with the simulated time so far.
     void AfterFrame(double seconds);
+    // The last sample, at the run's end.
+    void Finish(double seconds);
 
 private:
     void Write(double seconds, int scene);

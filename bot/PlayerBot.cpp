@@ -10,6 +10,7 @@
 #include "driving/TouchPad.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/navigation/NavWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +19,7 @@
 #include "recycling/MoneySpotController.h"
 #include "state/GameController.h"
 #include "upgrades/SpecialMoneyController.h"
+#include "upgrades/TruckIDChanger.h"
 #include "upgrades/UiController.h"
 #include "upgrades/UpdateSpotContainer.h"
 #include "upgrades/UpdateSystem.h"
@@ -32,13 +34,16 @@ constexpr float kCornerReached = 1.2f;
 constexpr int kStuckFrames = 90;       // barely moved for this long while driving: stuck
 constexpr float kStuckDistance = 0.4f;
 constexpr int kUnstickFrames = 30;
+constexpr float kUnstuckDistance = 4.0f;  // got this far from where it stuck: a fresh start
 constexpr int kNoProgressFrames = 300;  // a piece not come closer for 5 s is left for later
 constexpr int kSkipFrames = 1200;
 constexpr int kTapGapFrames = 12;      // the panel redraws between taps
 constexpr int kRefusalsPerKind = 3;
 constexpr int kStalledAtRecyclerFrames = 180;
+constexpr int kRecyclerRetries = 3;
 // With two stars, pieces it has not got at for a minute are not worth more of the player's time.
 constexpr int kGiveUpFrames = 3600;
+constexpr int kNothingPaysFrames = 1800;
 
 float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -116,6 +121,10 @@ void PlayerBot::StartScene(const View& v) {
     pathFrame = -1000;
     skipped.clear();
     unstickUntil = -1;
+    unstickTries = 0;
+    recyclerRetries = 0;
+    lastMoney = v.gc->money;
+    moneyFrame = frame;
     stuckFrom = v.truck->Position();
     stuckFrame = frame;
     tappedKind = -1;
@@ -139,7 +148,8 @@ int PlayerBot::CheapestAffordable(const View& v) const {
 PlayerBot::Goal PlayerBot::Choose(const View& v) {
     const bool full = v.slots && v.freeSlots < 2;
     // Finish what was begun: an unloading, a payout, a round of shopping.
-    if (goal == Goal::Recycler && v.carried > 0) return goal;
+    const bool unloadable = recyclerRetries < kRecyclerRetries;
+    if (goal == Goal::Recycler && v.carried > 0 && unloadable) return goal;
     if (goal == Goal::Money && (v.stackedNotes > 0 || v.converting)) return goal;
     if (goal == Goal::Upgrade && CheapestAffordable(v) >= 0) return goal;
     if (chestTarget) return Goal::Chest;
@@ -148,10 +158,10 @@ PlayerBot::Goal PlayerBot::Choose(const View& v) {
         clawErrand = *errand;
         return Goal::Claw;
     }
-    if (v.carried > 0 && (full || v.lying.empty() || claw.WantsEmptyContainer(*v.gc))) return Goal::Recycler;
+    if (v.carried > 0 && unloadable && (full || v.lying.empty() || claw.WantsEmptyContainer(*v.gc))) return Goal::Recycler;
     if (v.upgradeArea && CheapestAffordable(v) >= 0) return Goal::Upgrade;
     if (!v.lying.empty()) return Goal::Trash;
-    if (v.carried > 0) return Goal::Recycler;
+    if (v.carried > 0 && unloadable) return Goal::Recycler;
     return Goal::None;
 }
 
@@ -160,7 +170,12 @@ bool PlayerBot::LevelDone(const View& v, Goal next) {
         lastLying = static_cast<int>(v.lying.size());
         lyingFrame = frame;
     }
+    if (v.gc->money != lastMoney) {
+        lastMoney = v.gc->money;
+        moneyFrame = frame;
+    }
     if (v.gc->countofStars < 2) return false;
+    if (v.lying.empty() && frame - moneyFrame > kNothingPaysFrames) return true;
     return next == Goal::None || (next == Goal::Trash && frame - lyingFrame > kGiveUpFrames);
 }
 
@@ -188,6 +203,33 @@ Node* PlayerBot::NearestTrash(const View& v) {
     return best;
 }
 
+Vec3 PlayerBot::AroundOtherBay(const View& v, Vec3 at, Vec3 aim, Vec3 target) const {
+    // Driving through the other truck's bay changes trucks: a player learns to go round it.
+    constexpr float kClear = 4.5f;   // from the bay's middle: its half width plus the truck's half length
+    constexpr float kDetour = 7.0f;
+    const Vec2 from(at.x, at.z), to(aim.x, aim.z);
+    const Vec2 seg = to - from;
+    const float segLen2 = glm::dot(seg, seg);
+    if (segLen2 < 1e-6f) return aim;
+    for (const Ref<TruckIDChanger>& change : v.gc->changes) {
+        const TruckIDChanger* bay = change.Get();
+        if (!bay || bay->_id == v.gc->CurrentTruckID || !bay->GetNode()->ActiveInHierarchy()) continue;
+        const Vec3 b3 = bay->GetNode()->Position();
+        if (FlatDistance(b3, target) < 2.0f) continue;  // that bay is where the bot means to go
+        const Vec2 b(b3.x, b3.z);
+        const float t = std::clamp(glm::dot(b - from, seg) / segLen2, 0.0f, 1.0f);
+        const Vec2 closest = from + seg * t;
+        if (glm::length(b - closest) >= kClear) continue;
+        // Pass on the side of the bay the truck is on, off the line to the aim.
+        Vec2 side(-seg.y, seg.x);
+        side = glm::normalize(side);
+        if (glm::dot(from - b, side) < 0.0f) side = -side;
+        const Vec2 p = b + side * kDetour;
+        return Vec3(p.x, at.y, p.y);
+    }
+    return aim;
+}
+
 void PlayerBot::DriveTo(const View& v, Vec3 target, float arriveRadius, bool stopThere) {
     const Vec3 at = v.truck->Position();
     if (stopThere && FlatDistance(at, target) <= arriveRadius) {
@@ -209,6 +251,7 @@ void PlayerBot::DriveTo(const View& v, Vec3 target, float arriveRadius, bool sto
             break;
         }
     }
+    aim = AroundOtherBay(v, at, aim, target);
     Vec2 dir(aim.x - at.x, aim.z - at.z);
     const float len = glm::length(dir);
     dir = len > 1e-4f ? dir / len : Vec2(0.0f, 1.0f);
@@ -218,10 +261,23 @@ void PlayerBot::DriveTo(const View& v, Vec3 target, float arriveRadius, bool sto
         stuckFrom = at;
         stuckFrame = frame;
     } else if (finger.Pressed() && frame - stuckFrame > kStuckFrames) {
-        unstickUntil = frame + kUnstickFrames;
+        // Stuck again where the last way out was tried: try the other side, then back out,
+        // each a little longer.
+        if (unstickTries == 0 || FlatDistance(at, unstickFrom) > kUnstuckDistance) {
+            unstickTries = 0;
+            unstickFrom = at;
+        }
+        ++unstickTries;
+        unstickUntil = frame + kUnstickFrames + 15 * std::min(unstickTries - 1, 4);
         stuckFrame = frame;
     }
-    if (frame < unstickUntil) dir = Vec2(-dir.y, dir.x);
+    if (frame < unstickUntil) {
+        switch (unstickTries % 3) {
+            case 1: dir = Vec2(-dir.y, dir.x); break;
+            case 2: dir = Vec2(dir.y, -dir.x); break;
+            default: dir = -dir; break;
+        }
+    }
 
     // Screen right is world +x and screen up is world +z: the camera never turns.
     finger.Drive(v.pad->ScreenCenter(), dir);
@@ -308,13 +364,30 @@ void PlayerBot::Act(const View& v) {
             }
             // Stopped in the volume and nothing leaves the container: drive out and in again.
             if (v.carried < carriedAtGoal) {
+                recyclerRetries = 0;
                 carriedAtGoal = v.carried;
                 goalFrame = frame;
             }
-            if (frame - goalFrame > kStalledAtRecyclerFrames && v.moneySpot) {
-                DriveTo(v, v.moneySpot->Position(), 1.0f, false);
-                if (FlatDistance(v.truck->Position(), v.recycler->Position()) > 6.0f) goalFrame = frame;
-                break;
+            if (frame - goalFrame > kStalledAtRecyclerFrames) {
+                // Out of the recycler's volume for sure (it may reach past the money spot),
+                // then back in: a new entry starts the unloading again.
+                const Vec3 at = v.truck->Position(), centre = v.recycler->Position();
+                Aabb box{centre, centre};
+                if (auto* volume = v.recycler->GetComponent<BoxCollider>()) box = volume->Bounds();
+                constexpr float kClear = 3.5f;  // the truck's half length and some
+                const bool outside = at.x < box.min.x - kClear || at.x > box.max.x + kClear ||
+                                     at.z < box.min.z - kClear || at.z > box.max.z + kClear;
+                if (outside) {
+                    goalFrame = frame;
+                    ++recyclerRetries;
+                } else {
+                    Vec3 away(at.x - centre.x, 0.0f, at.z - centre.z);
+                    const float len = glm::length(away);
+                    away = len > 1e-3f ? away / len : Vec3(0.0f, 0.0f, -1.0f);
+                    const float reach = 0.5f * glm::length(Vec2(box.max.x - box.min.x, box.max.z - box.min.z)) + 2.0f * kClear;
+                    DriveTo(v, centre + away * reach, 1.0f, false);
+                    break;
+                }
             }
             DriveTo(v, v.recycler->Position(), 1.0f, true);
             break;

@@ -59,6 +59,8 @@ private:
     bool LevelDone(const View& v, Goal next);
     void Act(const View& v);
     void DriveTo(const View& v, Vec3 target, float arriveRadius, bool stopThere);
+    // The point to steer at instead of `aim` when the way there crosses the other truck's bay.
+    Vec3 AroundOtherBay(const View& v, Vec3 at, Vec3 aim, Vec3 target) const;
     void Buy(const View& v);
     Node* NearestTrash(const View& v);
     // The cheapest upgrade the money pays for, as 0 speed, 1 capacity, 2 income; -1 for none.
@@ -98,6 +100,8 @@ private:
     Vec3 stuckFrom{0.0f};
     int64_t stuckFrame = 0;
     int64_t unstickUntil = -1;
+    int unstickTries = 0;     // in a row at one place: each tries another way out
+    Vec3 unstickFrom{0.0f};
 
     // Buying.
     int64_t nextTapFrame = 0;
@@ -106,6 +110,14 @@ private:
     int refusals[3] = {0, 0, 0};
     int64_t goalFrame = 0;
     int carriedAtGoal = 0;
+    // Drives out of the recycler and in again that unloaded nothing; past a few, the pieces
+    // left in the container are given up on for this level (the recycler will not take them).
+    int recyclerRetries = 0;
+    // The money last seen and when it last changed: with nothing left lying, a level that
+    // pays nothing more for half a minute is done (pieces the recycler will not take, a
+    // container left in the other truck).
+    int lastMoney = 0;
+    int64_t moneyFrame = 0;
 };
 
 }  // namespace scoop

@@ -1,6 +1,7 @@
 #include "content/ClawTruckRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "collection/ManipulatorController.h"
@@ -106,6 +107,25 @@ void CheckClawTruck(Scene& scene, const std::filesystem::path& content,
             if (!found) fail(PathOf(n), "its animator has no state \"" + std::string(w) + "\"");
         }
     };
+
+    // The two bays far enough apart that the truck never touches both at once: driving
+    // through one while still inside the other switches trucks back and forth.
+    if (const auto bays = All<TruckIDChanger>(scene); bays.size() == 2 && gc.Player) {
+        auto half = [](const Node* n) {
+            const auto* box = n->GetComponent<BoxCollider>();
+            return box ? Vec2(0.5f * box->size.x * n->LocalScale().x, 0.5f * box->size.z * n->LocalScale().z) : Vec2(0.0f);
+        };
+        float truckDiagonal = 0.0f;
+        if (const auto* body = gc.Player->GetComponent<BoxCollider>()) truckDiagonal = std::hypot(body->size.x, body->size.z);
+        const Vec3 a = bays[0]->GetNode()->Position(), b = bays[1]->GetNode()->Position();
+        const Vec2 reach = half(bays[0]->GetNode()) + half(bays[1]->GetNode());
+        // The clear ground between the two boxes, along the axis that parts them.
+        const float gap = std::max(std::fabs(a.x - b.x) - reach.x, std::fabs(a.z - b.z) - reach.y);
+        if (gap <= truckDiagonal) {
+            fail(PathOf(bays[1]->GetNode()), "is so close to " + PathOf(bays[0]->GetNode()) +
+                                                 " that the truck can touch both bays at once");
+        }
+    }
 
     // The switch zones: one per truck, all listed, all under TruckChanges.
     const auto zones = All<TruckIDChanger>(scene);

@@ -210,6 +210,13 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
         {"a bay beyond the fence",
          [](SpoiledGameObjects& t) { t.Root("TruckChanges")["children"][0]["position"] = {300, 0, 300}; },
          "TruckChanges/ShovelTruckBay: cannot be reached from the truck's start"},
+        {"the two bays side by side",
+         [](SpoiledGameObjects& t) {
+             Json& bays = t.Root("TruckChanges")["children"];
+             bays[0]["position"] = bays[1]["position"];
+             bays[0]["position"][0] = bays[1]["position"][0].get<double>() - 5.4;
+         },
+         "TruckChanges/ClawTruckBay: is so close to TruckChanges/ShovelTruckBay that the truck can touch both bays at once"},
     };
     const Json original = scene;
     for (const Case& c : cases) {

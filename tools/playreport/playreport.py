@@ -3,7 +3,7 @@
 
     tools/playreport/playreport.py [--seconds 7200] [--seed 1] [--out docs/playthrough.png]
 
-Runs `scoop --headless --bot --trace FILE` from a fresh save, then draws money, stars and
+Runs `scoop --headless --bot --until-cleared --trace FILE` from a fresh save, then draws money, stars and
 upgrade levels over time with the level boundaries marked, and prints the per-level table
 (time, money earned and spent, upgrades, stars) as Markdown. Needs the release build
 (`scripts/build release`) and Debian's python3-matplotlib.
@@ -21,7 +21,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 
 def run_game(exe, seconds, seed, data_dir, trace):
-    cmd = [exe, "--headless", "--bot", "--seconds", str(seconds), "--seed", str(seed),
+    cmd = [exe, "--headless", "--bot", "--until-cleared", "--seconds", str(seconds), "--seed", str(seed),
            "--data-dir", data_dir, "--trace", trace]
     done = subprocess.run(cmd, capture_output=True, text=True, check=False)
     if done.returncode != 0:
@@ -128,7 +128,7 @@ def main(argv):
     segments = levels(rows)
     last = rows[-1]
     title = (f"Playthrough, seed {args.seed}: {len(segments)} levels in {last['t'] / 60:.0f} min, "
-             f"{last['stars']} stars, highest level {last['maxReachedLvl'] + 1}")
+             f"{last['stars']} stars, {min(last['maxReachedLvl'] + 1, 24)} of 24 levels unlocked")
     draw(rows, segments, args.out, title)
     print(table(segments))
     if summary:
