@@ -163,6 +163,11 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
     return text.c_str();
 }
 
+// What a hidden page does (pause, mute, write the save to storage), for the page's tests.
+EMSCRIPTEN_KEEPALIVE void scoop_background() {
+    if (app) app->game.EnterBackground();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
