@@ -3,7 +3,6 @@
 // (?level=N, ?bot=1, ?seed=N) as its arguments. window.scoop is the page's face for tests.
 import Recast from './recast/recast-navigation.wasm.js';
 
-const started = performance.now();
 const message = document.getElementById('message');
 const canvas = document.getElementById('canvas');
 canvas.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -16,7 +15,7 @@ for (const name of ['level', 'seed']) {
 if (query.get('bot') === '1') args.push('--bot');
 
 const scoop = {
-  loadMs: null,        // page start to the first frame drawn
+  loadMs: null,        // navigation start to the first frame drawn
   navReadyMs: null,
   syncs: 0,            // completed writes of /persistent to IndexedDB
   syncing: false,
@@ -54,7 +53,7 @@ function sync() {
 
 try {
   const recast = await Recast();
-  scoop.navReadyMs = performance.now() - started;
+  scoop.navReadyMs = performance.now();
   module = await createScoop({
     canvas,
     arguments: args,
@@ -72,7 +71,7 @@ try {
       });
     }],
     onFirstFrame: () => {
-      scoop.loadMs = performance.now() - started;
+      scoop.loadMs = performance.now();
       message.style.display = 'none';
     },
     onAbort: (what) => fail('The game stopped: ' + what),
