@@ -27,6 +27,8 @@ endif()
 
 # The navigation module is another WebAssembly module; the engine reaches it through the bridge.
 add_library(scoop::recast INTERFACE IMPORTED)
+# Detour's headers describe the mesh data (baked mesh files); none of its code links here.
+target_include_directories(scoop::recast SYSTEM INTERFACE "${SCOOP_WEB_DEPS}/include/recastnavigation")
 target_link_options(scoop::recast INTERFACE "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/nav-bridge.js")
 
 # The scene and animation loaders catch the JSON parser's errors.

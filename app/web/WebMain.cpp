@@ -21,6 +21,8 @@
 #include "bot/GameStart.h"
 #include "bot/PlayerBot.h"
 #include "engine/EngineComponents.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -145,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
         s["frames"] = app->frames;
         s["savesWritten"] = SaveSystem::WriteCount();
         s["paused"] = app->game.Paused();
+        s["muted"] = Audio::Backend().IsMuted();
         s["meanFrameMs"] = app->frames > 0 ? app->frameMsSum / static_cast<double>(app->frames) : 0.0;
         if (gc) {
             if (const Node* truck = gc->Player.Get()) {

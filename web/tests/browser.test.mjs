@@ -18,6 +18,7 @@ const { chromium } = require('playwright-core');
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 let server, browser, context, page, base;
 const pageErrors = [];
+const consoleLines = [];
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -65,6 +66,7 @@ before(async () => {
   context = await browser.newContext(phone);
   page = await context.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
+  page.on('console', (m) => consoleLines.push(m.text()));
 });
 
 after(async () => {
@@ -84,6 +86,9 @@ test('level 1 draws at the phone viewport with the HUD money', async () => {
   assert.ok(distinctColours(png, 0, 0, png.width, png.height) > 40, 'the canvas is not blank');
   // The HUD's money box sits top left: drawn, with its text, not just the scene behind it.
   assert.ok(distinctColours(png, 40, 40, 500, 190) > 8, 'the money box is drawn');
+  // The game found its audio device (OpenAL on Web Audio) and its navigation mesh.
+  assert.ok(!consoleLines.some((l) => l.includes('No audio device')), consoleLines.join('\n'));
+  assert.ok(!consoleLines.some((l) => /navigation: .*(could not|rejected|cannot move)/.test(l)), consoleLines.join('\n'));
 });
 
 test('a finger dragged on the pad drives the truck', async () => {
@@ -112,10 +117,16 @@ test('the bot plays level 1 to two stars and a reload keeps the money', { timeou
   const played = await waitFor('two stars', (t) => t.stars >= 2, 240000);
   assert.equal(played.scene, 0);
   assert.ok(played.piecesCollected > 0);
-  // What hiding the page does: pause, then write the save to storage.
+  // The page goes to the background (another app, the screen off): the game pauses and writes
+  // the save to storage.
   const syncsBefore = played.syncs;
-  await page.evaluate(() => window.scoop.background());
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
   const stored = await waitFor('the save in storage', (t) => t.paused && !t.syncing && t.syncs > syncsBefore, 10000);
+  assert.equal(stored.muted, true);
   const again = await open('?level=0');
   assert.equal(again.money, stored.money);
   assert.equal(again.stars, stored.stars);
