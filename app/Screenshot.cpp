@@ -24,8 +24,13 @@ std::vector<uint8_t> Screenshot::ReadPixels(int width, int height) {
 }
 
 bool Screenshot::WritePng(const std::string& path, int width, int height, std::string& error) {
-    const auto pixels = ReadPixels(width, height);
-    if (pixels.empty() || !stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
+    return WritePng(path, ReadPixels(width, height), width, height, error);
+}
+
+bool Screenshot::WritePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height,
+                          std::string& error) {
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3 ||
+        !stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
         error = "cannot write the screenshot " + path;
         return false;
     }

@@ -12,6 +12,9 @@ public:
     // Rows top to bottom, RGB.
     static std::vector<uint8_t> ReadPixels(int width, int height);
     static bool WritePng(const std::string& path, int width, int height, std::string& error);
+    // RGB rows top to bottom, as ReadPixels gives them.
+    static bool WritePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height,
+                         std::string& error);
 };
 
 }  // namespace scoop

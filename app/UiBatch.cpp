@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "app/GlShader.h"
+#include "app/UiIcons.h"
 #include "engine/core/Debug.h"
 
 namespace scoop {
@@ -41,7 +42,23 @@ in vec2 vUv;
 uniform sampler2D uAtlas;
 uniform float uEdge;
 out vec4 fragColor;
+)";
+
+constexpr const char* kFragmentMain = R"(
 void main() {
+    if (vParams.x > 1.5) {
+        // An icon: its distance field in units of the shorter half side.
+        float unit = max(min(vHalf.x, vHalf.y), 1.0);
+        float d = iconDistance(vParams.x - 1.0, vLocal / unit) * unit;
+        float a = clamp(0.5 - d, 0.0, 1.0);
+        if (vParams.z < 0.999) {
+            float start = vParams.w < 0.5 ? -1.5707963 : vParams.w < 1.5 ? 0.0 : vParams.w < 2.5 ? 1.5707963 : 3.1415926;
+            float swept = mod(start - atan(vLocal.y, vLocal.x), 6.2831853) / 6.2831853;
+            a *= step(swept, vParams.z);
+        }
+        fragColor = vec4(vColor.rgb, vColor.a * a);
+        return;
+    }
     if (vParams.x > 0.5) {
         // Text: the distance field, with a thin dark rim so light text reads on bright ground.
         float d = texture(uAtlas, vUv).r;
@@ -78,7 +95,8 @@ UiBatch::~UiBatch() {
 }
 
 bool UiBatch::Init(std::string& error) {
-    program = GlShader::Build(kVertex, kFragment, error);
+    const std::string fragment = std::string(kFragment) + UiIcons::ShaderSource() + kFragmentMain;
+    program = GlShader::Build(kVertex, fragment.c_str(), error);
     if (!program) return false;
     screenLoc = glGetUniformLocation(program, "uScreen");
     atlasLoc = glGetUniformLocation(program, "uAtlas");
@@ -120,6 +138,27 @@ void UiBatch::Quad(Vec2 min, Vec2 max, Vec2 centre, Vec2 half, Vec4 color, Vec4 
     const Vec2 corners[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
     const Vec2 uvs[4] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
     for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], corners[i] - centre, half, color, params, uvs[i]});
+}
+
+void UiBatch::Icon(Vec2 min, Vec2 max, Vec4 color, int icon, Fill fill) {
+    if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;
+    const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
+    if (fill.method != 0 && amount <= 0.0f) return;
+    // Icons keep their aspect: drawn in the centred square of the rectangle.
+    const Vec2 centre = (min + max) * 0.5f;
+    const float side = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    const Vec2 half(side, side);
+    Vec2 lo = centre - half, hi = centre + half;
+    if (fill.method == 1) {
+        if (fill.origin == 0) hi.x = lo.x + 2.0f * side * amount;
+        else lo.x = hi.x - 2.0f * side * amount;
+    } else if (fill.method == 2) {
+        if (fill.origin == 0) hi.y = lo.y + 2.0f * side * amount;
+        else lo.y = hi.y - 2.0f * side * amount;
+    }
+    const float radial = fill.method == 3 ? amount : 1.0f;
+    Quad(lo, hi, centre, half, color, Vec4(1.0f + static_cast<float>(icon), 0.0f, radial, static_cast<float>(fill.origin)),
+         Vec2(0.0f), Vec2(0.0f));
 }
 
 void UiBatch::Shape(Vec2 min, Vec2 max, Vec4 color, float radius, Fill fill) {

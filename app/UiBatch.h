@@ -37,6 +37,8 @@ public:
     void Begin(int width, int height);
     // A rectangle with corners rounded by radius pixels (half the short side: a circle or pill).
     void Shape(Vec2 min, Vec2 max, Vec4 color, float radius, Fill fill = {});
+    // One of UiIcons' shapes, centred in the rectangle at the size of its shorter side.
+    void Icon(Vec2 min, Vec2 max, Vec4 color, int icon, Fill fill = {});
     // Text laid out in a box: wrapped at spaces to its width, lines centred vertically.
     void Text(std::string_view utf8, Vec2 min, Vec2 max, float pixelSize, Vec4 color, Align align);
     void End();
@@ -50,7 +52,7 @@ private:
         Vec2 local;   // pixels from the shape's centre
         Vec2 half;    // the shape's half size
         Vec4 color;
-        Vec4 params;  // mode, radius or outline, radial fill amount, radial origin
+        Vec4 params;  // mode (0 shape, 1 text, 1 + icon id), radius or outline, radial fill amount, radial origin
         Vec2 uv;
     };
     void Quad(Vec2 min, Vec2 max, Vec2 centre, Vec2 half, Vec4 color, Vec4 params, Vec2 uvMin, Vec2 uvMax);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/UiBatch.h"
+#include "app/UiIcons.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiElements.h"
@@ -33,14 +34,18 @@ void UiRenderer::DrawNode(Node& node, UiBatch& batch, float scale) {
             Vec4 color = img->color;
             if (pressed) color = Vec4(Vec3(color) * 0.78f, color.a);
             if (button && button->Enabled() && !button->interactable) color = Vec4(Vec3(color) * 0.55f + 0.2f, color.a);
-            const float radius = SpriteRadius(img->sprite.c_str(), hi.x - lo.x, hi.y - lo.y, scale);
-            // A raised button shows a darker lip under it, gone while it is held down.
-            if (button && button->Enabled() && !pressed && color.a > 0.5f) {
-                const Vec2 lip(0.0f, -6.0f * scale);
-                batch.Shape(lo + lip, hi + lip, Vec4(Vec3(color) * 0.6f, color.a), radius);
-            }
             UiBatch::Fill fill{static_cast<int>(img->fillMethod), img->fillAmount, img->fillOrigin};
-            batch.Shape(lo, hi, color, radius, fill);
+            if (const int icon = UiIcons::FromSprite(img->sprite.c_str()); icon != UiIcons::None) {
+                batch.Icon(lo, hi, color, icon, fill);
+            } else {
+                const float radius = SpriteRadius(img->sprite.c_str(), hi.x - lo.x, hi.y - lo.y, scale);
+                // A raised button shows a darker lip under it, gone while it is held down.
+                if (button && button->Enabled() && !pressed && color.a > 0.5f) {
+                    const Vec2 lip(0.0f, -6.0f * scale);
+                    batch.Shape(lo + lip, hi + lip, Vec4(Vec3(color) * 0.6f, color.a), radius);
+                }
+                batch.Shape(lo, hi, color, radius, fill);
+            }
         }
         if (UiText* text = node.GetComponent<UiText>(); text && text->Enabled() && !text->text.empty()) {
             batch.Text(text->text, lo, hi, text->fontSize * scale, text->color, static_cast<UiBatch::Align>(text->alignment));

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "feedback/VibrationManager.h"
 #include "sdk/OfflineSdk.h"
@@ -129,6 +130,12 @@ bool WindowedGame::Frame() {
         if (afterStep) afterStep();
     }
     Scene* scene = engine.ActiveScene();
+    // The level's own frame-rate readout follows the stats switch.
+    if (scene) {
+        if (Node* fps = scene->FindPath("HUD/FPS"); fps && fps->ActiveSelf() != options.showStats) {
+            fps->SetActive(options.showStats);
+        }
+    }
     ui.ResetStats();
     if (scene) {
         renderer.Render(*scene, size.x, size.y, running ? frameTime : 0.0f);
@@ -158,7 +165,7 @@ void WindowedGame::DrawOverlays(float) {
     if (options.showStats) {
         const auto& s = renderer.LastStats();
         char line[128];
-        std::snprintf(line, sizeof line, "%.0f fps  %d draws  %d objects", 1000.0 / std::max(0.1f, smoothedFrameMs),
+        std::snprintf(line, sizeof line, "%.1f ms  %d draws  %d objects", static_cast<double>(smoothedFrameMs),
                       drawCalls, s.instances);
         ui.Shape({0.0f, size.y - 64.0f * u}, {620.0f * u, size.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
         ui.Text(line, {16.0f * u, size.y - 64.0f * u}, {620.0f * u, size.y}, 36.0f * u, Vec4(1.0f), UiBatch::Align::Left);

@@ -12,6 +12,7 @@
 #include "bot/PlayerBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
+#include "feedback/LaunchScreen.h"
 #include "state/GameController.h"
 
 namespace scoop {
@@ -43,6 +44,7 @@ int RunWindowed(const WindowedRunOptions& o) {
         std::fprintf(stderr, "scoop: %s; run with --headless where there is no display\n", error.c_str());
         return 1;
     }
+    LaunchScreen::pending = o.startScreen;
     if (!GameStart::OpenFirstScene(engine, o.level, error)) {
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
         return 1;

@@ -12,6 +12,9 @@ namespace scoop {
 struct WindowedRunOptions {
     // Opened as the world map opens it (see GameStart); without it the saved scene opens.
     std::optional<int> level;
+    // The title screen before the first scene: shown when the player launches the game, not
+    // when a level is opened directly.
+    bool startScreen = false;
     // The player bot drives; its figures are printed at the end.
     bool bot = false;
     int64_t frames = 0;

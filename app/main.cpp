@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
 #ifdef SCOOP_WINDOWED
     scoop::WindowedRunOptions windowed;
     if (opt.levelGiven) windowed.level = opt.level;
+    windowed.startScreen = !opt.levelGiven;
     windowed.bot = opt.bot;
     windowed.frames = opt.frames;
     windowed.screenshot = opt.screenshot;

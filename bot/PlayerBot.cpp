@@ -306,6 +306,14 @@ void PlayerBot::BeforeFrame() {
         return;
     }
     if (controller.Get() != v.gc) StartScene(v);
+    // The title screen at launch: tap to play, as a player does.
+    if (Node* start = v.scene->FindPath("HUD/StartScreen"); start && start->ActiveInHierarchy()) {
+        if (auto* r = start->GetComponent<UiRect>(); r && frame >= nextTapFrame) {
+            finger.Tap(r->ScreenCenter());
+            nextTapFrame = frame + kTapGapFrames;
+        }
+        return;
+    }
     const Goal next = Choose(v);
     if (next != goal) {
         if (goal == Goal::Upgrade) std::fill(std::begin(refusals), std::end(refusals), 0);

@@ -436,7 +436,7 @@ def recycler():
             ]),
         ]),
         node("Line", pos=[0, 5.85, -3.6], components=[comp("Animator", controller="RecyclerLine")], children=[
-            shape("Belt", BOX, "Belt", scale=[1.2, 0.12, 2.4]),
+            settings_ui.scrolling(shape("Belt", BOX, "Belt", scale=[1.2, 0.12, 2.4]), 0.4),
             shape("RollerA", CYLINDER, "Chrome", pos=[0, 0, 1.2], rot=[0, 0, 90], scale=[0.22, 1.25, 0.22]),
             shape("RollerB", CYLINDER, "Chrome", pos=[0, 0, -1.2], rot=[0, 0, 90], scale=[0.22, 1.25, 0.22]),
         ]),
@@ -562,7 +562,8 @@ def hud():
                                         image([0.1, 0.12, 0.18, 0.55], "round"),
                                         comp("Animator", controller="MoneyHolder")], children=[
             node("MoneyImage", components=[rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(96, 96)),
-                                           image([0.35, 0.82, 0.35, 1], "icon-money")]),
+                                           image([0.98, 0.78, 0.2, 1], "icon-money")], children=[
+                node("Sign", components=[rect((0, 0), (1, 1), size=(0, 0)), text("$", 60, (0.55, 0.38, 0.05, 1))])]),
             node("MoneyText", components=[rect((0, 0.5), pivot=(0, 0.5), pos=(130, 0), size=(240, 90)),
                                           text("0", 68, align=0)]),
         ]),
@@ -583,6 +584,7 @@ def hud():
             node("Star2", components=[rect((0.5, 0.5), size=(84, 84)), image([1, 0.82, 0.15, 1], "star")]),
             node("Star3", components=[rect((0.83, 0.5), size=(84, 84)), image([1, 0.82, 0.15, 1], "star")]),
         ]),
+        *settings_ui.top_bar_controls(),
     ])
     pad = node("DragPad", components=[
         rect((0, 0), (1, 0.62), size=(0, 0)),
@@ -637,7 +639,7 @@ def hud():
         comp("UiRect"),
         ui,
         comp("NextLevelController", NextLevelContainer=ref("NextLevel")),
-    ], children=[pad, top, full, panel, next_level, next_text])
+    ], children=[pad, top, full, panel, next_level, next_text, *settings_ui.hud_children()])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -702,6 +704,7 @@ def animators():
                          {"from": "Shown", "to": "Hidden", "conditions": [{"param": "Full", "equals": False}]}]),
         "CrushEffect": controller([{"name": "Burst", "clip": "CrushBurst"}], [
             clip("CrushBurst", 0.8, [track("", "active", [[0, True], [0.8, False]])])]),
+        **settings_ui.animators(),
     }
 
 
@@ -717,3 +720,7 @@ def templates():
     out.update(trash_templates())
     out.update(money_templates())
     return out
+
+
+# Feature modules build on the blocks above.
+import settings_ui  # noqa: E402
