@@ -34,6 +34,12 @@ mergeInto(LibraryManager.library, {
     if (Module['scoopSync']) Module['scoopSync']();
   },
 
+  // The page's viewport in CSS pixels: the canvas fills it (portrait on a phone).
+  scoop_web_viewport_size: function (width, height) {
+    HEAP32[width >> 2] = window.innerWidth;
+    HEAP32[height >> 2] = window.innerHeight;
+  },
+
   scoop_web_first_frame: function () {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },

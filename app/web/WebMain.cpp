@@ -25,6 +25,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -91,11 +92,11 @@ bool ParseArguments(int argc, char** argv, WebOptions& o, std::string& error) {
     return true;
 }
 
-// The canvas follows the page's size: portrait on a phone, drawn at the device pixel ratio.
+// The canvas follows the page's viewport (portrait on a phone, turned with it), drawn at the
+// device pixel ratio (SDL's high-DPI window).
 void FollowCanvasSize() {
-    double w = 0.0, h = 0.0;
-    emscripten_get_element_css_size("#canvas", &w, &h);
-    const int cw = static_cast<int>(w), ch = static_cast<int>(h);
+    int cw = 0, ch = 0;
+    scoop_web_viewport_size(&cw, &ch);
     if (cw <= 0 || ch <= 0 || (cw == app->cssWidth && ch == app->cssHeight)) return;
     app->cssWidth = cw;
     app->cssHeight = ch;
@@ -148,6 +149,7 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
         s["savesWritten"] = SaveSystem::WriteCount();
         s["paused"] = app->game.Paused();
         s["muted"] = Audio::Backend().IsMuted();
+        s["screen"] = {Screen::width, Screen::height};
         s["meanFrameMs"] = app->frames > 0 ? app->frameMsSum / static_cast<double>(app->frames) : 0.0;
         if (gc) {
             if (const Node* truck = gc->Player.Get()) {
@@ -189,10 +191,10 @@ int main(int argc, char** argv) {
 
     app = new WebApp();
     WindowedGame::Options o;
-    double w = 0.0, h = 0.0;
-    emscripten_get_element_css_size("#canvas", &w, &h);
-    o.window.width = w > 0.0 ? static_cast<int>(w) : 390;
-    o.window.height = h > 0.0 ? static_cast<int>(h) : 844;
+    int w = 0, h = 0;
+    scoop_web_viewport_size(&w, &h);
+    o.window.width = w > 0 ? w : 390;
+    o.window.height = h > 0 ? h : 844;
     // Multisampling at three device pixels per point is mostly cost on a phone.
     o.window.msaaSamples = 0;
     o.limitFrameRate = false;

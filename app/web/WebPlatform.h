@@ -7,4 +7,5 @@ int scoop_web_vibrate(int milliseconds);
 void scoop_web_resume_audio_on_input();
 void scoop_web_sync_storage();
 void scoop_web_first_frame();
+void scoop_web_viewport_size(int* width, int* height);
 }

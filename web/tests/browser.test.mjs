@@ -91,6 +91,15 @@ test('level 1 draws at the phone viewport with the HUD money', async () => {
   assert.ok(!consoleLines.some((l) => /navigation: .*(could not|rejected|cannot move)/.test(l)), consoleLines.join('\n'));
 });
 
+test('the canvas follows the viewport at the device pixel ratio', async () => {
+  const s = await open('?level=0');
+  assert.deepEqual(s.screen, [1170, 2532]);
+  await page.setViewportSize({ width: 360, height: 740 });
+  await waitFor('the smaller screen', (t) => t.screen[0] === 1080 && t.screen[1] === 2220, 10000);
+  await page.setViewportSize(phone.viewport);
+  await waitFor('the phone screen again', (t) => t.screen[0] === 1170 && t.screen[1] === 2532, 10000);
+});
+
 test('a finger dragged on the pad drives the truck', async () => {
   const s = await open('?level=0');
   const from = s.truck;
