@@ -6,14 +6,17 @@
 
 namespace scoop {
 
-BridgeObject WebBridge::FindPlayerClass() { return playerClassObject; }
+BridgeObject WebBridge::FindPlayerClass() {
+    return playerClassObject;
+}
 
 BridgeObject WebBridge::GetStaticObjectField(BridgeObject ownerClass, std::string_view field) {
     if (ownerClass == playerClassObject && field == "currentActivity") return activityObject;
     return {};
 }
 
-BridgeObject WebBridge::CallObjectMethod(BridgeObject target, std::string_view method, std::string_view argument) {
+BridgeObject WebBridge::CallObjectMethod(BridgeObject target, std::string_view method,
+                                         std::string_view argument) {
     if (target != activityObject || method != "getSystemService" || argument != "vibrator") return {};
     return scoop_web_can_vibrate() != 0 ? vibratorObject : BridgeObject{};
 }

@@ -14,7 +14,8 @@ class WebBridge final : public AndroidBridge {
 public:
     BridgeObject FindPlayerClass() override;
     BridgeObject GetStaticObjectField(BridgeObject ownerClass, std::string_view field) override;
-    BridgeObject CallObjectMethod(BridgeObject target, std::string_view method, std::string_view argument) override;
+    BridgeObject CallObjectMethod(BridgeObject target, std::string_view method,
+                                  std::string_view argument) override;
     bool CallVoidMethod(BridgeObject target, std::string_view method, std::int64_t argument) override;
     bool CallVoidMethod(BridgeObject target, std::string_view method) override;
 

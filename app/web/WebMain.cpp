@@ -80,7 +80,8 @@ bool ParseArguments(int argc, char** argv, WebOptions& o, std::string& error) {
         long long value = 0;
         if (arg == "--bot") {
             o.bot = true;
-        } else if ((arg == "--level" || arg == "--seed") && i + 1 < argc && ParseInt(argv[i + 1], value) && value >= 0) {
+        } else if ((arg == "--level" || arg == "--seed") && i + 1 < argc && ParseInt(argv[i + 1], value) &&
+                   value >= 0) {
             if (arg == "--level") o.level = static_cast<int>(value);
             if (arg == "--seed") o.seed = static_cast<uint64_t>(value);
             ++i;

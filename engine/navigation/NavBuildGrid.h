@@ -39,11 +39,12 @@ struct NavGroundMesh {
     int TriangleCount() const { return static_cast<int>(tris.size() / 3); }
 };
 
-NavBuildResult NavBuildOutcome(const NavBuildSettings& settings, NavBuildResult::Status status, std::string message);
+NavBuildResult NavBuildOutcome(const NavBuildSettings& settings, NavBuildResult::Status status,
+                               std::string message);
 
 // Recast's pipeline from the prepared ground to Detour tile data: NavMeshRecast.cpp over the
 // native libraries, navigation/web/ over the browser's navigation module.
-NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& settings, const NavBuildGrid& grid,
-                         const NavGroundMesh& ground);
+NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& settings,
+                         const NavBuildGrid& grid, const NavGroundMesh& ground);
 
 }  // namespace scoop

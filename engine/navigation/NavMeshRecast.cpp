@@ -22,13 +22,14 @@ using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
 }  // namespace
 
-NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& settings, const NavBuildGrid& cfg,
-                         const NavGroundMesh& ground) {
+NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& settings,
+                         const NavBuildGrid& cfg, const NavGroundMesh& ground) {
     rcContext ctx(false);
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid ||
         !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        return NavBuildOutcome(settings, NavBuildResult::Status::Failed, "could not allocate the height field");
+        return NavBuildOutcome(settings, NavBuildResult::Status::Failed,
+                               "could not allocate the height field");
     }
     std::vector<unsigned char> areas(static_cast<size_t>(ground.TriangleCount()), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, ground.verts.data(), ground.VertexCount(),
@@ -43,7 +44,8 @@ NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& set
 
     RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        return NavBuildOutcome(settings, NavBuildResult::Status::Failed, "could not build the compact height field");
+        return NavBuildOutcome(settings, NavBuildResult::Status::Failed,
+                               "could not build the compact height field");
     }
     solid.reset();
 
@@ -85,7 +87,7 @@ NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& set
     }
     if (polys->npolys == 0) {
         return NavBuildOutcome(settings, NavBuildResult::Status::NoGround,
-                       "no walkable ground left after cut-outs and erosion; agents cannot move");
+                               "no walkable ground left after cut-outs and erosion; agents cannot move");
     }
 
     // The default query filter passes only polygons with a flag set.
@@ -116,7 +118,8 @@ NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& set
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-        return NavBuildOutcome(settings, NavBuildResult::Status::Failed, "could not create the Detour mesh data");
+        return NavBuildOutcome(settings, NavBuildResult::Status::Failed,
+                               "could not create the Detour mesh data");
     }
     NavBuildResult result = NavBuildOutcome(settings, NavBuildResult::Status::Built, "");
     result.tileData.assign(data, data + dataSize);

@@ -3,17 +3,18 @@
 // The browser's navigation calls, implemented in web/nav-bridge.js over the navigation
 // module. Vectors are three floats; handles are the bridge's, 0 for none.
 extern "C" {
-int scoop_nav_recast(const float* verts, int vertexCount, const int* tris, int triangleCount, const float* obstacles,
-                     int obstacleCount, const float* configFloats, const int* configInts, int* tileSize,
-                     int* polygonCount);
+int scoop_nav_recast(const float* verts, int vertexCount, const int* tris, int triangleCount,
+                     const float* obstacles, int obstacleCount, const float* configFloats,
+                     const int* configInts, int* tileSize, int* polygonCount);
 void scoop_nav_take_tile(unsigned char* destination);
 
 int scoop_nav_mesh_create(const unsigned char* data, int size, int maxNodes);
 void scoop_nav_mesh_destroy(int mesh);
 unsigned int scoop_nav_nearest(int mesh, const float* centre, const float* halfExtents, float* nearest);
-int scoop_nav_find_path(int mesh, unsigned int startRef, unsigned int endRef, const float* start, const float* end,
-                        int maxPath, float* corners, int maxCorners);
-unsigned int scoop_nav_move_along(int mesh, unsigned int ref, const float* pos, const float* target, float* result);
+int scoop_nav_find_path(int mesh, unsigned int startRef, unsigned int endRef, const float* start,
+                        const float* end, int maxPath, float* corners, int maxCorners);
+unsigned int scoop_nav_move_along(int mesh, unsigned int ref, const float* pos, const float* target,
+                                  float* result);
 
 int scoop_nav_crowd_create(int mesh, int maxAgents, float maxAgentRadius);
 void scoop_nav_crowd_destroy(int crowd);

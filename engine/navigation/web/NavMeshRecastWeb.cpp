@@ -7,15 +7,27 @@
 
 namespace scoop {
 
-NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& settings, const NavBuildGrid& cfg,
-                         const NavGroundMesh& ground) {
-    const float floats[15] = {cfg.cs,      cfg.ch,      cfg.walkableSlopeAngle, cfg.maxSimplificationError,
-                              cfg.detailSampleDist,     cfg.detailSampleMaxError,
-                              cfg.bmin[0], cfg.bmin[1], cfg.bmin[2],
-                              cfg.bmax[0], cfg.bmax[1], cfg.bmax[2],
-                              settings.agentHeight, settings.agentRadius, settings.agentMaxClimb};
-    const int ints[10] = {cfg.width,         cfg.height,        cfg.walkableHeight, cfg.walkableClimb,
-                          cfg.walkableRadius, cfg.maxEdgeLen,    cfg.minRegionArea,  cfg.mergeRegionArea,
+NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& settings,
+                         const NavBuildGrid& cfg, const NavGroundMesh& ground) {
+    const float floats[15] = {cfg.cs,
+                              cfg.ch,
+                              cfg.walkableSlopeAngle,
+                              cfg.maxSimplificationError,
+                              cfg.detailSampleDist,
+                              cfg.detailSampleMaxError,
+                              cfg.bmin[0],
+                              cfg.bmin[1],
+                              cfg.bmin[2],
+                              cfg.bmax[0],
+                              cfg.bmax[1],
+                              cfg.bmax[2],
+                              settings.agentHeight,
+                              settings.agentRadius,
+                              settings.agentMaxClimb};
+    const int ints[10] = {cfg.width,           cfg.height,
+                          cfg.walkableHeight,  cfg.walkableClimb,
+                          cfg.walkableRadius,  cfg.maxEdgeLen,
+                          cfg.minRegionArea,   cfg.mergeRegionArea,
                           cfg.maxVertsPerPoly, settings.monotoneRegions ? 1 : 0};
     // Per footprint: minY, maxY, corner count (as its bits), then x, z per corner.
     std::vector<float> obstacles;
@@ -44,11 +56,15 @@ NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& set
     const int status = scoop_nav_recast(ground.verts.data(), ground.VertexCount(), ground.tris.data(),
                                         ground.TriangleCount(), obstacles.data(), obstacleCount, floats, ints,
                                         &tileSize, &polygons);
-    static const char* const kFailedStep[] = {
-        "could not allocate the height field", "could not rasterise the ground",
-        "could not build the compact height field", "could not erode the walkable area",
-        "could not build regions", "could not build contours", "could not build polygons",
-        "could not build the detail mesh", "could not create the Detour mesh data"};
+    static const char* const kFailedStep[] = {"could not allocate the height field",
+                                              "could not rasterise the ground",
+                                              "could not build the compact height field",
+                                              "could not erode the walkable area",
+                                              "could not build regions",
+                                              "could not build contours",
+                                              "could not build polygons",
+                                              "could not build the detail mesh",
+                                              "could not create the Detour mesh data"};
     if (status == 1) {
         return NavBuildOutcome(settings, NavBuildResult::Status::NoGround,
                                "no walkable ground left after cut-outs and erosion; agents cannot move");
@@ -62,8 +78,8 @@ NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& set
     result.tileData.resize(static_cast<size_t>(tileSize));
     scoop_nav_take_tile(result.tileData.data());
     result.polygonCount = polygons;
-    result.message = "navigation: " + std::to_string(polygons) + " polygons over " + std::to_string(cfg.width) +
-                     " x " + std::to_string(cfg.height) + " cells";
+    result.message = "navigation: " + std::to_string(polygons) + " polygons over " +
+                     std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells";
     if (skipped > 0) {
         result.message += "; " + std::to_string(skipped) + " footprint(s) with under 3 corners skipped";
     }

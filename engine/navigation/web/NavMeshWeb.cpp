@@ -15,7 +15,9 @@ namespace scoop {
 namespace {
 
 // As native: enough A* nodes to visit every polygon once.
-int QueryNodeCount(int polygonCount) { return std::clamp(polygonCount * 2, 2048, 65535); }
+int QueryNodeCount(int polygonCount) {
+    return std::clamp(polygonCount * 2, 2048, 65535);
+}
 
 }  // namespace
 
@@ -88,8 +90,8 @@ std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 from, glm::vec3 to) const {
     const int maxPath = polygonCount;
     const int maxCorners = maxPath * 2 + 2;
     std::vector<float> corners(static_cast<size_t>(maxCorners) * 3);
-    const int count = scoop_nav_find_path(handle, start.ref, end.ref, &start.meshPos.x, &end.meshPos.x, maxPath,
-                                          corners.data(), maxCorners);
+    const int count = scoop_nav_find_path(handle, start.ref, end.ref, &start.meshPos.x, &end.meshPos.x,
+                                          maxPath, corners.data(), maxCorners);
     if (count <= 0) return {};
     std::vector<glm::vec3> out;
     out.reserve(static_cast<size_t>(count));

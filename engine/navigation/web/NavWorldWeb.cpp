@@ -35,7 +35,8 @@ std::string Describe(glm::vec3 p) {
 }  // namespace
 
 NavWorld::NavWorld(const NavBuildResult& built, NavWorldSettings settings) : mesh(built) {
-    if (mesh.handle != 0) crowd = scoop_nav_crowd_create(mesh.handle, settings.maxAgents, settings.maxAgentRadius);
+    if (mesh.handle != 0)
+        crowd = scoop_nav_crowd_create(mesh.handle, settings.maxAgents, settings.maxAgentRadius);
     if (mesh.handle != 0 && crowd == 0) Debug::Log("navigation: could not create the crowd");
 }
 
@@ -69,7 +70,8 @@ const NavWorld::Agent* NavWorld::Find(int agent) const {
 }
 
 bool NavWorld::IsValidAgent(int agent) const {
-    return agent >= 0 && static_cast<size_t>(agent) < agents.size() && agents[static_cast<size_t>(agent)].alive;
+    return agent >= 0 && static_cast<size_t>(agent) < agents.size() &&
+           agents[static_cast<size_t>(agent)].alive;
 }
 
 int NavWorld::AddAgent(glm::vec3 pos, const NavAgentParams& params) {
@@ -109,7 +111,8 @@ void NavWorld::JoinCrowd(Agent& agent) {
     agent.pinnedMeshPos = placed;
     if (state != kNavAgentWalking) {
         if (!mesh.IsEmpty()) {
-            Debug::Log("navigation: agent placed off the mesh at " + Describe(agent.position) + "; it cannot move");
+            Debug::Log("navigation: agent placed off the mesh at " + Describe(agent.position) +
+                       "; it cannot move");
         }
         return;
     }
