@@ -5,6 +5,7 @@
 
 #include "bot/GameStart.h"
 #include "bot/PlayerBot.h"
+#include "bot/TutorialPlay.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -91,6 +92,7 @@ nlohmann::json HeadlessGame::Summary() const {
         {"piecesCollected", played.piecesCollected},
         {"notesCredited", played.notesCredited},
         {"upgradesBought", played.upgradesBought},
+        {"tutorial", TutorialPlay::State(scene, gc)},
         {"savesWritten", SaveSystem::WriteCount() - savesAtStart},
         {"meanFrameMs", Rounded(stats.meanMs)},
         {"worstFrameMs", Rounded(stats.worstMs)},

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "collection/SimpleTrashController.h"
+#include "bot/TutorialPlay.h"
 #include "collection/TrashHolder.h"
 #include "driving/PlayerController.h"
 #include "driving/TouchPad.h"
@@ -82,12 +82,7 @@ bool PlayerBot::Look(View& v) const {
     if (v.slots) {
         for (const auto& s : v.slots->Children()) (s->ChildCount() == 0 ? v.freeSlots : v.carried) += 1;
     }
-    if (Node* trash = v.gc->garbageParent.Get()) {
-        for (const auto& c : trash->Children()) {
-            const auto* t = c->GetComponent<SimpleTrashController>();
-            if (t && !t->collected) v.lying.push_back(c.get());
-        }
-    }
+    TutorialPlay::CollectLyingTrash(*v.scene, v.lying);
     v.recycler = v.scene->FindWithTag("Recycle");
     if (auto* spot = v.scene->FindComponent<MoneySpotController>()) {
         v.moneySpot = spot->GetNode();
@@ -272,7 +267,11 @@ void PlayerBot::Act(const View& v) {
             break;
         }
         case Goal::Recycler: {
-            if (!v.recycler) break;
+            if (!v.recycler) {
+                // Not in view yet (the tutorial shows it later).
+                finger.Release();
+                break;
+            }
             // Stopped in the volume and nothing leaves the container: drive out and in again.
             if (v.carried < carriedAtGoal) {
                 carriedAtGoal = v.carried;
@@ -312,6 +311,14 @@ void PlayerBot::BeforeFrame() {
             finger.Tap(r->ScreenCenter());
             nextTapFrame = frame + kTapGapFrames;
         }
+        return;
+    }
+    if (TutorialPlay::Halted(*v.truck)) {
+        // Waiting for the camera: neither stuck nor losing interest in the piece ahead.
+        finger.Release();
+        stuckFrom = v.truck->Position();
+        stuckFrame = frame;
+        bestFrame = frame;
         return;
     }
     const Goal next = Choose(v);

@@ -18,6 +18,7 @@
 #include "state/GameController.h"
 #include "state/SaveSystem.h"
 #include "tests/support/TempDir.h"
+#include "upgrades/UpdateSpotContainer.h"
 
 namespace scoop::test {
 namespace {
@@ -188,12 +189,17 @@ TEST_F(HudWindowTest, TheStartScreenShowsOnceAtLaunchAndATapRemovesIt) {
 }
 
 TEST_F(HudWindowTest, TheUpgradePanelShowsEachKindsIconAndThePriceWithItsCoin) {
+    // Past the tutorial, which keeps the upgrade area out of sight at first.
+    GameData passed;
+    passed.isTutorialPasses = true;
+    ASSERT_TRUE(SaveSystem::Save(passed));
     Open();
     // Put the truck in the upgrade area, as driving there does.
     GameController* gc = GameController::instance.Get();
     ASSERT_NE(gc, nullptr);
-    Node* area = At("UpgradeArea");
-    ASSERT_NE(area, nullptr);
+    auto* spot = engine->ActiveScene()->FindComponent<UpdateSpotContainer>();
+    ASSERT_NE(spot, nullptr);
+    Node* area = spot->GetNode();
     gc->Player->SetPosition(area->Position());
     RunFrames(40);
     ASSERT_TRUE(Shown("HUD/UpgradePanel"));

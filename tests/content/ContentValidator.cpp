@@ -9,6 +9,7 @@
 
 #include "content/GameObjectRules.h"
 #include "content/LevelGenTool.h"
+#include "content/TutorialRules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "feedback/RecordingBridge.h"
@@ -174,7 +175,8 @@ void ContentValidator::CheckRootLayout(int index, Scene& scene) {
     }
     if (camera < 0) Fail(index, "Main Camera", "no root of this name");
     if (world < 0) Fail(index, "World", "no root of this name");
-    if (trash < 0) Fail(index, "Trash", "no root of this name (the trash parent)");
+    // A level with the tutorial keeps its trash parent in the main area it hides at first.
+    if (trash < 0 && !scene.FindPath("Main/Trash")) Fail(index, "Trash", "no root of this name (the trash parent)");
     // Game nodes come first, then the camera, then the town.
     if (camera >= 0 && world >= 0 && camera > world) Fail(index, "Main Camera", "comes after World");
     if (camera < 0) return;
@@ -301,6 +303,7 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
     rules.CheckHud(scene);
     rules.CheckTrash(scene, Plan(index).plannedTrash, Plan(index).bigTrash, Plan(index).veryBigTrash);
     rules.CheckReachability(scene);
+    TutorialRules([&](const std::string& node, const std::string& what) { Fail(index, node, what); }).Check(index, scene);
 }
 
 void ContentValidator::CheckRunsCleanly(int index, int frames) {

@@ -44,6 +44,22 @@ public:
         }
         throw std::runtime_error("no root " + name);
     }
+    // The trash parent: a root, or in the main area of a level with the tutorial.
+    Json& TrashParent() {
+        for (Json& n : scene["nodes"]) {
+            if (n["name"] == "Trash") return n;
+        }
+        for (Json& n : Root("Main")["children"]) {
+            if (n["name"] == "Trash") return n;
+        }
+        throw std::runtime_error("no trash parent");
+    }
+    std::string TrashParentPath() {
+        for (Json& n : scene["nodes"]) {
+            if (n["name"] == "Trash") return "Trash";
+        }
+        return "Main/Trash";
+    }
     Json& WorldGroup(const std::string& name) {
         for (Json& n : Root("World")["children"]) {
             if (n["name"] == name) return n;
@@ -142,7 +158,7 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
          [](SpoiledGameObjects& t) { t.Override("HUD", "DragPad", Fields("UiImage", {{"color", {1, 1, 1, 1}}})); },
          "HUD/DragPad: the drag pad is not nearly transparent"},
         {"a piece without its tag",
-         [](SpoiledGameObjects& t) { t.Root("Trash")["children"][2]["tag"] = "Untagged"; },
+         [](SpoiledGameObjects& t) { t.TrashParent()["children"][2]["tag"] = "Untagged"; },
          "Trash/Trash003: a piece must be tagged Garbage"},
         {"the shovel's state renamed",
          [](SpoiledGameObjects& t) {
@@ -220,13 +236,14 @@ TEST_F(SpoiledLevel, EachRuleNamesTheSceneAndTheNode) {
          "cannot be reached from the truck start"},
         {"no trash parent",
          [](SpoiledLevel& t) {
-             t.Root("Trash")["name"] = "Rubbish";
-             t.Root("GameController")["components"][0]["fields"]["garbageParent"] = {{"ref", "Rubbish"}};
+             const std::string path = t.TrashParentPath() == "Trash" ? "Rubbish" : "Main/Rubbish";
+             t.TrashParent()["name"] = "Rubbish";
+             t.Root("GameController")["components"][0]["fields"]["garbageParent"] = {{"ref", path}};
          },
          "Trash: no root"},
         {"a reference to a node that is not there",
-         [](SpoiledLevel& t) { t.Root("Trash")["name"] = "Rubbish"; },
-         "GameController: GameController.garbageParent: reference 'Trash' does not resolve"},
+         [](SpoiledLevel& t) { t.TrashParent()["name"] = "Rubbish"; },
+         "GameController: GameController.garbageParent: reference '"},
         {"a camera looking elsewhere",
          [](SpoiledLevel& t) { t.Root("Main Camera")["position"] = {60, 16, 60}; },
          "Main Camera: looks at"},

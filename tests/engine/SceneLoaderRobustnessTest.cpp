@@ -298,18 +298,24 @@ TEST_F(LoaderRobustness, FoundMutationsOfTheLevelLoadAndRun) {
     };
     const Case cases[] = {
         // A ground this wide made Recast try to allocate a grid of ~2^64 cells.
-        {"the ground as wide as the largest integer", "/nodes/10/children/0/components/1/fields/size/0",
+        {"the ground as wide as the largest integer", "/children/0/components/1/fields/size/0",
          std::numeric_limits<std::uint64_t>::max()},
-        {"the ground wider than a float", "/nodes/10/children/0/components/1/fields/size/1", -1e300},
-        {"the ground scaled past float range", "/nodes/10/children/0/scale/0", 1e300},
+        {"the ground wider than a float", "/children/0/components/1/fields/size/1", -1e300},
+        {"the ground scaled past float range", "/children/0/scale/0", 1e300},
     };
     const Json level = ReadContent("scenes/level_01.json");
+    // The pointers are below the town's root, wherever the level lists it.
+    std::string world;
+    for (size_t i = 0; i < level.at("nodes").size(); ++i) {
+        if (level["nodes"][i].value("name", "") == "World") world = "/nodes/" + std::to_string(i);
+    }
+    ASSERT_FALSE(world.empty());
     TemplateLibrary templates(ContentDir() / "templates");
     SceneLoader loader(templates);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Json doc = level;
-        doc.at(Json::json_pointer(c.pointer)) = c.value;
+        doc.at(Json::json_pointer(world + c.pointer)) = c.value;
         std::string error;
         auto scene = loader.Build(doc, "level_01.json", 0, error);
         ASSERT_TRUE(scene) << error;

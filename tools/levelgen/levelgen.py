@@ -24,6 +24,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 import kit  # noqa: E402
+import tutorial  # noqa: E402
 
 # Footprints (width x, height, depth z) in metres; the template is a unit box.
 HOUSE_SIZES = {
@@ -854,6 +855,7 @@ class Level:
         nodes.append(self.world())
         # The trash parent: its children are the pieces still lying in the level.
         nodes.append({"name": "Trash", "children": self.trash_nodes()})
+        tutorial.apply(self, nodes)
         return {"name": f"Level {self.number:02d} {self.name}", "nodes": nodes}
 
 
