@@ -100,26 +100,41 @@ test('the canvas follows the viewport at the device pixel ratio', async () => {
   await waitFor('the phone screen again', (t) => t.screen[0] === 1170 && t.screen[1] === 2532, 10000);
 });
 
-test('a finger dragged on the pad drives the truck', async () => {
-  const s = await open('?level=0');
-  const from = s.truck;
-  const cdp = await context.newCDPSession(page);
-  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
-    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-  await touch('touchStart', 195, 700);
-  for (let i = 1; i <= 10; ++i) {
-    await touch('touchMove', 195, 700 - 8 * i);
-    await page.waitForTimeout(30);
-  }
-  // Held still, the truck keeps driving.
-  for (let i = 0; i < 20; ++i) {
-    await touch('touchMove', 195 + (i % 2), 620);
-    await page.waitForTimeout(60);
-  }
-  const moved = await waitFor('the truck to drive', (t) => Math.hypot(t.truck[0] - from[0], t.truck[2] - from[2]) > 2, 10000);
-  await touch('touchEnd', 195, 620);
-  assert.ok(moved.frames > s.frames);
-});
+// The same drive with a finger (touch events) and with the mouse, which acts as one finger.
+const pointers = {
+  async finger(run) {
+    const cdp = await context.newCDPSession(page);
+    await run((type, x, y) => cdp.send('Input.dispatchTouchEvent',
+      { type: { down: 'touchStart', move: 'touchMove', up: 'touchEnd' }[type], touchPoints: type === 'up' ? [] : [{ x, y, id: 1 }] }));
+    await cdp.detach();
+  },
+  async mouse(run) {
+    await run((type, x, y) => (type === 'down' ? page.mouse.move(x, y).then(() => page.mouse.down())
+      : type === 'move' ? page.mouse.move(x, y) : page.mouse.up()));
+  },
+};
+for (const [name, drive] of Object.entries(pointers)) {
+  test(`a ${name} dragged on the pad drives the truck`, async () => {
+    const s = await open('?level=0');
+    const from = s.truck;
+    let moved;
+    await drive(async (send) => {
+      await send('down', 195, 700);
+      for (let i = 1; i <= 10; ++i) {
+        await send('move', 195, 700 - 8 * i);
+        await page.waitForTimeout(30);
+      }
+      // Held still, the truck keeps driving.
+      for (let i = 0; i < 20; ++i) {
+        await send('move', 195 + (i % 2), 620);
+        await page.waitForTimeout(60);
+      }
+      moved = await waitFor('the truck to drive', (t) => Math.hypot(t.truck[0] - from[0], t.truck[2] - from[2]) > 2, 10000);
+      await send('up', 195, 620);
+    });
+    assert.ok(moved.frames > s.frames);
+  });
+}
 
 test('the bot plays level 1 to two stars and a reload keeps the money', { timeout: 300000 }, async () => {
   await open('?level=0&bot=1&seed=3');
