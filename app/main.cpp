@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "bot/HeadlessGame.h"
 #include "state/GameComponents.h"
+#include "state/SaveSystem.h"
 
 #ifdef SCOOP_WINDOWED
 #include "app/WindowedRun.h"
@@ -28,12 +31,44 @@ struct Options {
     double seconds = 0.0;
     int64_t frames = 0;
     uint64_t seed = 1;
+    std::string seedText;
     std::string dataDir;
     std::string contentDir;
     std::string screenshot;
     std::string window = "540x960";
     bool stats = false;
 };
+
+// The longest run asked for by time: a day.
+constexpr double kMaxSeconds = 86400.0;
+
+// What is wrong with the options that the parser cannot judge; empty when nothing is.
+std::string CheckOptions(Options& opt, bool secondsGiven, bool seedGiven, bool dataDirGiven) {
+    if (secondsGiven && !(opt.seconds >= 1.0 / 60.0 && opt.seconds <= kMaxSeconds)) {
+        char got[64];
+        std::snprintf(got, sizeof got, "%g", opt.seconds);
+        return std::string("--seconds: expected seconds from one frame (0.017) to a day (86400), got ") + got;
+    }
+    if (seedGiven) {
+        const std::string& t = opt.seedText;
+        bool digits = !t.empty() && t.size() <= 10;
+        for (char c : t) digits = digits && c >= '0' && c <= '9';
+        const uint64_t value = digits ? std::stoull(t) : 0;
+        if (!digits || value > 4294967295ull) {
+            return "--seed: expected a whole number from 0 to 4294967295, got '" + t + "'";
+        }
+        opt.seed = value;
+    }
+    if (dataDirGiven) {
+        if (opt.dataDir.empty()) return "--data-dir: expected a folder, got an empty name";
+        std::error_code ec;
+        const auto status = std::filesystem::status(opt.dataDir, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+            return "--data-dir: " + opt.dataDir + " is not a folder";
+        }
+    }
+    return {};
+}
 
 int RunHeadless(const Options& opt) {
     using namespace scoop;
@@ -79,8 +114,7 @@ int main(int argc, char** argv) {
     auto* levelOpt = app.add_option("--level", opt.level, "Scene index to open")->check(CLI::NonNegativeNumber);
     app.add_flag("--bot", opt.bot, "Let the player bot drive");
     app.add_flag("--log", opt.log, "Echo the game's log lines to stderr (headless)");
-    auto* secondsOpt = app.add_option("--seconds", opt.seconds, "Seconds to run, then exit")
-                           ->check(CLI::PositiveNumber);
+    auto* secondsOpt = app.add_option("--seconds", opt.seconds, "Seconds to run, then exit");
     auto* framesOpt =
         app.add_option("--frames", opt.frames, "Frames to run, then exit")->check(CLI::PositiveNumber);
     secondsOpt->excludes(framesOpt);
@@ -88,8 +122,8 @@ int main(int argc, char** argv) {
     shotOpt->needs(framesOpt);
     app.add_option("--window", opt.window, "Window size WxH")->capture_default_str();
     app.add_flag("--stats", opt.stats, "Show frame rate and draw calls (F3 toggles)");
-    app.add_option("--seed", opt.seed, "Seed of the random numbers");
-    app.add_option("--data-dir", opt.dataDir, "Folder for the save file and settings");
+    auto* seedOpt = app.add_option("--seed", opt.seedText, "Seed of the random numbers (0 to 4294967295)");
+    auto* dataDirOpt = app.add_option("--data-dir", opt.dataDir, "Folder for the save file and settings");
     app.add_option("--content-dir", opt.contentDir, "Folder holding scenes.json and the content");
     try {
         app.parse(argc, argv);
@@ -98,7 +132,23 @@ int main(int argc, char** argv) {
         return e.get_exit_code() == 0 ? code : 2;
     }
     opt.levelGiven = levelOpt->count() > 0;
+    if (std::string problem = CheckOptions(opt, secondsOpt->count() > 0, seedOpt->count() > 0,
+                                           dataDirOpt->count() > 0);
+        !problem.empty()) {
+        std::fprintf(stderr, "scoop: %s\n", problem.c_str());
+        return 2;
+    }
     if (!opt.dataDir.empty()) scoop::Paths::SetPersistentDataPath(opt.dataDir);
+    // Tests and the kill loop break the save system on purpose through this.
+    if (const char* faults = std::getenv("SCOOP_SAVE_FAULTS"); faults && *faults) {
+        scoop::SaveFaults plan;
+        std::string error;
+        if (!scoop::SaveFaults::Parse(faults, plan, error)) {
+            std::fprintf(stderr, "scoop: SCOOP_SAVE_FAULTS: %s\n", error.c_str());
+            return 2;
+        }
+        scoop::SaveSystem::SetFaults(plan);
+    }
     if (!opt.contentDir.empty()) scoop::Paths::SetContentPath(opt.contentDir);
     scoop::RegisterEngineComponents();
     // The level scenes carry the game's components: the windowed game needs them as well.

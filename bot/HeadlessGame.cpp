@@ -54,6 +54,7 @@ bool HeadlessGame::Start(std::string& error) {
     savesAtStart = SaveSystem::WriteCount();
 
     engine = std::make_unique<Engine>(Engine::Options{options.contentDir});
+    engine->onSceneStarted = [this](Scene&) { ++levelsPlayed; };
     if (!GameStart::OpenFirstScene(*engine, options.level, error)) return false;
 
     runner = std::make_unique<HeadlessRunner>(*engine);
@@ -86,6 +87,7 @@ nlohmann::json HeadlessGame::Summary() const {
         {"simulatedSeconds", Rounded(stats.simulatedSeconds)},
         {"frames", stats.frames},
         {"scene", scene ? scene->BuildIndex() : -1},
+        {"levelsPlayed", levelsPlayed},
         {"money", gc ? gc->money : 0},
         {"stars", gc ? gc->countofStars : 0},
         {"progress", gc ? Rounded(static_cast<double>(gc->currentProgress)) : 0.0},
@@ -93,6 +95,10 @@ nlohmann::json HeadlessGame::Summary() const {
         {"notesCredited", played.notesCredited},
         {"upgradesBought", played.upgradesBought},
         {"tutorial", TutorialPlay::State(scene, gc)},
+        {"truck", gc ? gc->CurrentTruckID : 0},
+        {"clawBought", gc ? gc->isClawBuyed : false},
+        {"clawRemaining", gc ? gc->clawRemaininPrice : 0},
+        {"piecesByClaw", played.piecesByClaw},
         {"savesWritten", SaveSystem::WriteCount() - savesAtStart},
         {"meanFrameMs", Rounded(stats.meanMs)},
         {"worstFrameMs", Rounded(stats.worstMs)},

@@ -41,8 +41,10 @@ public:
     // Runs `frames` frames, or until `stop` holds after a frame; true when `stop` ended it.
     bool Run(int64_t frames, const std::function<bool()>& stop = {});
 
-    // One line of JSON: simulatedSeconds, frames, scene, money, stars, progress,
-    // piecesCollected, notesCredited, upgradesBought, savesWritten, meanFrameMs, worstFrameMs.
+    // One line of JSON: simulatedSeconds, frames, scene (the one it ended on), levelsPlayed
+    // (scenes opened in this run, the first included), money, stars, progress, piecesCollected,
+    // notesCredited, upgradesBought, truck, clawBought, clawRemaining, piecesByClaw,
+    // savesWritten, meanFrameMs, worstFrameMs.
     nlohmann::json Summary() const;
 
     Engine& GetEngine() { return *engine; }
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<AudioBackend> previousAudio;
     bool replaced = false;
     int64_t savesAtStart = 0;
+    int levelsPlayed = 0;
 };
 
 }  // namespace scoop

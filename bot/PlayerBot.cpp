@@ -37,6 +37,8 @@ constexpr int kSkipFrames = 1200;
 constexpr int kTapGapFrames = 12;      // the panel redraws between taps
 constexpr int kRefusalsPerKind = 3;
 constexpr int kStalledAtRecyclerFrames = 180;
+// With two stars, pieces it has not got at for a minute are not worth more of the player's time.
+constexpr int kGiveUpFrames = 3600;
 
 float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -104,7 +106,11 @@ void PlayerBot::StartScene(const View& v) {
     levelTruck = -1;
     flyingNotes.clear();
     finger.Reset();
+    mapPlay.Reset();
     goal = Goal::None;
+    onMap = false;
+    lastLying = -1;
+    lyingFrame = frame;
     trashTarget = {};
     path.clear();
     pathFrame = -1000;
@@ -121,6 +127,7 @@ int PlayerBot::CheapestAffordable(const View& v) const {
                                UpdateSystem::CapacityPrice(v.upd->capacityLevel),
                                UpdateSystem::IncomePrice(v.upd->incomeLevel)};
     int best = -1;
+    if (claw.SavingUp(*v.gc)) return best;
     for (int k = 0; k < 3; ++k) {
         if (refusals[k] >= kRefusalsPerKind || prices[k] <= 0 || prices[k] > v.gc->money) continue;
         if (best < 0 || prices[k] < prices[best]) best = k;
@@ -135,11 +142,24 @@ PlayerBot::Goal PlayerBot::Choose(const View& v) {
     if (goal == Goal::Money && (v.stackedNotes > 0 || v.converting)) return goal;
     if (goal == Goal::Upgrade && CheapestAffordable(v) >= 0) return goal;
     if (v.stackedNotes > 0 || (goal == Goal::Recycler && v.converting)) return Goal::Money;
-    if (v.carried > 0 && (full || v.lying.empty())) return Goal::Recycler;
+    if (auto errand = claw.Next(*v.gc, v.truck->Position(), v.carried, frame)) {
+        clawErrand = *errand;
+        return Goal::Claw;
+    }
+    if (v.carried > 0 && (full || v.lying.empty() || claw.WantsEmptyContainer(*v.gc))) return Goal::Recycler;
     if (v.upgradeArea && CheapestAffordable(v) >= 0) return Goal::Upgrade;
     if (!v.lying.empty()) return Goal::Trash;
     if (v.carried > 0) return Goal::Recycler;
     return Goal::None;
+}
+
+bool PlayerBot::LevelDone(const View& v, Goal next) {
+    if (static_cast<int>(v.lying.size()) != lastLying) {
+        lastLying = static_cast<int>(v.lying.size());
+        lyingFrame = frame;
+    }
+    if (v.gc->countofStars < 2) return false;
+    return next == Goal::None || (next == Goal::Trash && frame - lyingFrame > kGiveUpFrames);
 }
 
 Node* PlayerBot::NearestTrash(const View& v) {
@@ -288,6 +308,9 @@ void PlayerBot::Act(const View& v) {
         case Goal::Money:
             if (v.moneySpot) DriveTo(v, v.moneySpot->Position(), 2.5f, true);
             break;
+        case Goal::Claw:
+            DriveTo(v, clawErrand.target, clawErrand.arriveRadius, true);
+            break;
         case Goal::Upgrade: {
             Node* area = v.upgradeArea->GetNode();
             DriveTo(v, area->Position(), 1.2f, true);
@@ -313,6 +336,10 @@ void PlayerBot::BeforeFrame() {
         }
         return;
     }
+    const Goal next = Choose(v);
+    // The open map holds the truck too: it is played before a halt is waited out.
+    onMap = mapPlay.Step(*v.scene, *v.gc, LevelDone(v, next), frame);
+    if (onMap && !mapPlay.WantsDrive()) return;
     if (TutorialPlay::Halted(*v.truck)) {
         // Waiting for the camera: neither stuck nor losing interest in the piece ahead.
         finger.Release();
@@ -321,7 +348,10 @@ void PlayerBot::BeforeFrame() {
         bestFrame = frame;
         return;
     }
-    const Goal next = Choose(v);
+    if (onMap) {
+        DriveTo(v, mapPlay.DriveTarget(), 0.0f, false);
+        return;
+    }
     if (next != goal) {
         if (goal == Goal::Upgrade) std::fill(std::begin(refusals), std::end(refusals), 0);
         goal = next;
@@ -341,7 +371,9 @@ void PlayerBot::AfterFrame() {
         return;
     }
     if (Node* trash = gc->garbageParent.Get()) {
-        stats.piecesCollected = collectedBefore + std::max(0, initialTrash - trash->ChildCount());
+        const int64_t collected = collectedBefore + std::max(0, initialTrash - trash->ChildCount());
+        if (gc->CurrentTruckID == 1) stats.piecesByClaw += collected - stats.piecesCollected;
+        stats.piecesCollected = collected;
     }
     for (auto it = flyingNotes.begin(); it != flyingNotes.end();) {
         if (!it->Get()) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "bot/BotFinger.h"
+#include "bot/ClawPlay.h"
+#include "bot/MapPlay.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -22,14 +24,17 @@ class SpecialMoneyController;
 // Goals, like a sensible player: the nearest lying trash along the navigation mesh; the
 // recycler once the container is full (or nothing is left to collect); the money spot while
 // notes are stacked or on their way; the upgrade area, buying the cheapest affordable upgrade,
-// whenever the money allows one.
+// whenever the money allows one; the claw truck once it is on offer (ClawPlay); once the
+// level has two stars and nothing worth doing is left, the world map, to go on to the next
+// level (MapPlay).
 class PlayerBot {
 public:
-    enum class Goal { None, Trash, Recycler, Money, Upgrade };
+    enum class Goal { None, Trash, Recycler, Money, Upgrade, Claw };
     struct Stats {
         int64_t piecesCollected = 0;  // pieces that left a level's trash parent
         int64_t notesCredited = 0;    // money notes that reached the money icon
         int64_t upgradesBought = 0;   // upgrade levels gained
+        int64_t piecesByClaw = 0;     // of the pieces collected, those the claw truck took
     };
 
     explicit PlayerBot(Engine& engine);
@@ -40,6 +45,8 @@ public:
     void AfterFrame();
 
     Goal CurrentGoal() const { return goal; }
+    // The bot is on its way to the map, on the map, or leaving the level through it.
+    bool OnMap() const { return onMap; }
     const Stats& GetStats() const { return stats; }
 
 private:
@@ -47,6 +54,7 @@ private:
     bool Look(View& v) const;
     void StartScene(const View& v);
     Goal Choose(const View& v);
+    bool LevelDone(const View& v, Goal next);
     void Act(const View& v);
     void DriveTo(const View& v, Vec3 target, float arriveRadius, bool stopThere);
     void Buy(const View& v);
@@ -56,8 +64,12 @@ private:
 
     Engine& engine;
     BotFinger finger;
+    MapPlay mapPlay{finger};
     Stats stats;
     Goal goal = Goal::None;
+    bool onMap = false;
+    int lastLying = -1;
+    int64_t lyingFrame = 0;  // when the last piece left
 
     // The level being played; its start resets everything below.
     Ref<GameController> controller;
@@ -67,6 +79,8 @@ private:
     int levelSum = -1;            // the upgrade levels last seen, to count purchases
     int levelTruck = -1;
     std::vector<Ref<SpecialMoneyController>> flyingNotes;
+    ClawPlay claw;
+    ClawPlay::Errand clawErrand;
 
     // Steering.
     Ref<Node> trashTarget;

@@ -1,5 +1,6 @@
 #include "collection/TrashHolder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "state/GameController.h"
+#include "state/RecordLimits.h"
 #include "upgrades/UiController.h"
 #include "upgrades/UpdateSystem.h"
 
@@ -108,7 +110,8 @@ void TrashHolder::Fill() {
                        "': no upgrade system to read the capacity from");
             return;
         }
-        const int64_t c = upgrades->capacityLevel;
+        // Held to what play can reach, so no level, however it got here, makes slots without end.
+        const int64_t c = std::min<int64_t>(upgrades->capacityLevel, RecordLimits::MaxCapacityLevel);
         if (i >= 2 * c + 40) return;
         if (!GetPosition()) return;
     }

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiWorldAnchor.h"
 
 namespace scoop {
 
@@ -43,6 +44,7 @@ void RegisterEngineComponents() {
         .Field("onClick", &UiButton::onClick)
         .Field("interactable", &UiButton::interactable)
         .Action("Click", &UiButton::Click);
+    Define<UiWorldAnchor>("UiWorldAnchor").Field("target", &UiWorldAnchor::target).Field("worldOffset", &UiWorldAnchor::worldOffset);
     Define<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClip", &Camera::nearClip)
@@ -54,14 +56,16 @@ void RegisterEngineComponents() {
         .Field("castShadow", &MeshRenderer::castShadow);
     Define<BoxCollider>("BoxCollider")
         .Field("isTrigger", &BoxCollider::isTrigger)
-        .Field("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
+        .Field("center", &BoxCollider::center, -kWorldExtent, kWorldExtent)
+        .Field("size", &BoxCollider::size, 0.0f, kWorldExtent);
     Define<SphereCollider>("SphereCollider")
         .Field("isTrigger", &SphereCollider::isTrigger)
-        .Field("center", &SphereCollider::center)
-        .Field("radius", &SphereCollider::radius);
-    Define<NavGround>("NavGround").Field("size", &NavGround::size);
-    Define<NavObstacleBox>("NavObstacleBox").Field("center", &NavObstacleBox::center).Field("size", &NavObstacleBox::size);
+        .Field("center", &SphereCollider::center, -kWorldExtent, kWorldExtent)
+        .Field("radius", &SphereCollider::radius, 0.0f, kWorldExtent);
+    Define<NavGround>("NavGround").Field("size", &NavGround::size, 0.0f, kWorldExtent);
+    Define<NavObstacleBox>("NavObstacleBox")
+        .Field("center", &NavObstacleBox::center, -kWorldExtent, kWorldExtent)
+        .Field("size", &NavObstacleBox::size, 0.0f, kWorldExtent);
     Define<NavAgent>("NavAgent")
         .Field("speed", &NavAgent::speed)
         .Field("acceleration", &NavAgent::acceleration)

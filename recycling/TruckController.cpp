@@ -48,8 +48,8 @@ void TruckController::OnTriggerEnter(Collider& other) {
     Node* volume = other.GetNode();
     if (!volume->CompareTag("Recycle")) return;
     _parent = ActiveSlotParent();
-    auto* recycler = volume->GetComponent<SimpleRecycleController>();
-    Recycle = recycler ? recycler->startPosition : Ref<Node>();
+    // A volume without its controller names no intake: the one entered before stays.
+    if (auto* recycler = volume->GetComponent<SimpleRecycleController>()) Recycle = recycler->startPosition;
     // Pieces sent without a destination would never leave their slots and the truck could
     // never unload again.
     if (!Recycle) {

@@ -172,6 +172,8 @@ void GameController::ChangeTruckId(int truckId) {
 
 void GameController::PayForClaw(int _price) {
     if (isClawBuyed || money < _price) return;
+    // The money and the price still to pay reach the file together.
+    SaveSystem::Batch instalment;
     MinusMoney(_price);
     clawRemaininPrice = SaturatingAdd(clawRemaininPrice, -static_cast<std::int64_t>(_price));
     isClawBuyed = clawRemaininPrice == 0;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "state/RecordLimits.h"
+
 namespace scoop {
 namespace {
 
@@ -351,35 +353,63 @@ SaveCodec::DecodeResult SaveCodec::Decode(const uint8_t* bytes, std::size_t size
     // every file the game writes then has exactly 24.
     const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(length), GameData::LevelCount);
     for (std::size_t i = 0; i < kept; ++i) record.levelsStars[i] = ReadInt32At(bytes + starsAt + 4 * i);
-    result.corrected = length != GameData::LevelCount;
-    result.corrected = Validate(record) || result.corrected;
+    if (length != GameData::LevelCount) {
+        result.correction = "a stars array of " + std::to_string(length) + " entries, read as " +
+                            std::to_string(GameData::LevelCount);
+    }
+    if (std::string more = Normalize(record); !more.empty())
+        result.correction += (result.correction.empty() ? "" : ", ") + more;
+    result.corrected = !result.correction.empty();
+    result.unreachable = Unreachable(record);
     return result;
 }
 
-bool SaveCodec::Validate(GameData& data) {
-    bool changed = false;
+std::string SaveCodec::Normalize(GameData& data) {
+    std::string changed;
     if (data.levelsStars.size() != static_cast<std::size_t>(GameData::LevelCount)) {
+        changed = "a stars array of " + std::to_string(data.levelsStars.size()) + " entries, read as " +
+                  std::to_string(GameData::LevelCount);
         data.levelsStars.resize(GameData::LevelCount, 0);
-        changed = true;
-    }
-    for (int32_t& stars : data.levelsStars) {
-        const int32_t clamped = std::clamp(stars, 0, 3);
-        changed = changed || clamped != stars;
-        stars = clamped;
-    }
-    for (int32_t* v :
-         {&data.level, &data.localLevel, &data.speedLevel1, &data.capacityLevel1, &data.incomeLevel1,
-          &data.speedLevel2, &data.capacityLevel2, &data.incomeLevel2, &data.maxReachedLvl}) {
-        if (*v < 0) {
-            *v = 0;
-            changed = true;
-        }
     }
     if (data.CurrentTruckID != 0 && data.CurrentTruckID != 1) {
+        if (!changed.empty()) changed += ", ";
+        changed += "truck id " + std::to_string(data.CurrentTruckID) + ", read as 0";
         data.CurrentTruckID = 0;
-        changed = true;
     }
     return changed;
+}
+
+std::string SaveCodec::Unreachable(const GameData& data) {
+    struct Range {
+        const char* name;
+        int32_t value;
+        int32_t min;
+        int32_t max;
+    };
+    const Range ranges[] = {
+        {"level", data.level, 0, INT32_MAX},
+        {"localLevel", data.localLevel, 0, INT32_MAX},
+        {"speedLevel1", data.speedLevel1, 0, RecordLimits::MaxSpeedLevel},
+        {"capacityLevel1", data.capacityLevel1, 0, RecordLimits::MaxCapacityLevel},
+        {"incomeLevel1", data.incomeLevel1, 0, RecordLimits::MaxIncomeLevel},
+        {"speedLevel2", data.speedLevel2, 0, RecordLimits::MaxSpeedLevel},
+        {"capacityLevel2", data.capacityLevel2, 0, RecordLimits::MaxCapacityLevel},
+        {"incomeLevel2", data.incomeLevel2, 0, RecordLimits::MaxIncomeLevel},
+        {"maxReachedLvl", data.maxReachedLvl, 0, RecordLimits::MaxReachedLevel},
+    };
+    auto describe = [](const std::string& name, int32_t value, int32_t min, int32_t max) {
+        return name + " " + std::to_string(value) + " is outside " + std::to_string(min) + ".." +
+               std::to_string(max);
+    };
+    for (const Range& r : ranges) {
+        if (r.value < r.min || r.value > r.max) return describe(r.name, r.value, r.min, r.max);
+    }
+    for (std::size_t i = 0; i < data.levelsStars.size(); ++i) {
+        const int32_t stars = data.levelsStars[i];
+        if (stars < 0 || stars > RecordLimits::MaxStars)
+            return describe("levelsStars[" + std::to_string(i) + "]", stars, 0, RecordLimits::MaxStars);
+    }
+    return {};
 }
 
 }  // namespace scoop

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,8 +30,13 @@ public:
         // found.
         std::string_view error;
         std::size_t errorOffset = 0;
-        // Out-of-range values were replaced while reading (see Validate).
+        // Values were read differently from how they are stored (see Normalize); `correction`
+        // says which.
         bool corrected = false;
+        std::string correction;
+        // Set when the stream decoded but holds a value play cannot reach (see Unreachable);
+        // such a record is damage, not a save.
+        std::string unreachable;
     };
 
     static std::vector<uint8_t> Encode(const GameData& data);
@@ -38,16 +44,21 @@ public:
     static void EncodeInto(const GameData& data, std::vector<uint8_t>& out);
 
     // A record only for a complete, well-formed stream with nothing after its end; the record is
-    // validated before it is returned.
+    // checked against what play can reach before it is returned.
     static DecodeResult Decode(const uint8_t* bytes, std::size_t size);
     static DecodeResult Decode(const std::vector<uint8_t>& bytes) {
         return Decode(bytes.data(), bytes.size());
     }
 
-    // Makes a record safe to index with: the stars array padded with zeros or cut to
-    // GameData::LevelCount and each entry kept within 0..3, the truck id 0 or 1 (else 0), and
-    // negative levels and scene indices raised to 0. Returns whether anything changed.
-    static bool Validate(GameData& data);
+    // Makes a record safe to index with where scenes, not the save, may have put odd values: the
+    // stars array padded with zeros or cut to GameData::LevelCount, a truck id other than 0 or
+    // 1 read as 0. Returns what changed, empty when nothing did.
+    static std::string Normalize(GameData& data);
+
+    // Empty when every value is one play can produce; otherwise names the first field that is
+    // not, with its value and the allowed range. Money and the claw's remaining price are not
+    // judged: any int32 is kept as stored.
+    static std::string Unreachable(const GameData& data);
 };
 
 }  // namespace scoop

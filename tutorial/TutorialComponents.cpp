@@ -4,7 +4,9 @@
 #include "driving/PlayerController.h"
 #include "engine/scene/Fields.h"
 #include "tutorial/ArrowController.h"
+#include "tutorial/CameraClawFollow.h"
 #include "tutorial/CameraHintFollow.h"
+#include "tutorial/ClawLevelHints.h"
 #include "tutorial/GameHints.h"
 #include "tutorial/HintHelper.h"
 #include "tutorial/SecondGameHint.h"
@@ -51,10 +53,30 @@ void RegisterFirstLevelTutorial() {
         .Field("Target", &ArrowController::Target);
 }
 
+// The claw level's one-step hint.
+void RegisterClawLevelHint() {
+    Define<ClawLevelHints>("ClawLevelHints")
+        .Field("currentTask", &ClawLevelHints::currentTask)
+        .Field("cameraHintFollow", &ClawLevelHints::cameraHintFollow)
+        .Field("_pl", &ClawLevelHints::_pl)
+        .Field("truckChanges", &ClawLevelHints::truckChanges);
+    using C = CameraClawFollow;
+    Define<C>("CameraClawFollow")
+        .Field("gameHint", &C::gameHint)
+        .Field("cameraFollow", &C::cameraFollow)
+        .Field("_pl", &C::_pl)
+        .Field("smoothness", &C::smoothness)
+        .Field("changeTruckCameraPosition", &C::changeTruckCameraPosition)
+        .Field("changeTruckCameraRotation", &C::changeTruckCameraRotation)
+        .Field("rotationSmoothness", &C::rotationSmoothness)
+        .Field("timer", &C::timer);
+}
+
 }  // namespace
 
 void RegisterTutorialComponents() {
     RegisterFirstLevelTutorial();
+    RegisterClawLevelHint();
 }
 
 }  // namespace scoop

@@ -10,6 +10,7 @@
 #include "engine/ui/UiElements.h"
 #include "sdk/PublisherSdk.h"
 #include "state/GameController.h"
+#include "state/RecordLimits.h"
 #include "state/SaveSystem.h"
 #include "upgrades/UiController.h"
 
@@ -17,10 +18,12 @@ namespace scoop {
 
 namespace {
 
-// Levels have no upper bound, but an int32 must not overflow: the last level stays.
-int RaiseLevel(int level, int by) {
+// Levels stop where no money can buy the next one (plus the bundle's reach), so that the save
+// never holds a level that loading would take for damage.
+int RaiseLevel(int level, int by, int cap) {
     const int64_t raised = static_cast<int64_t>(level) + by;
-    return raised > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(raised);
+    if (level >= cap) return level;
+    return raised > cap ? cap : static_cast<int>(raised);
 }
 
 // Shows the model at the level's part index; an empty list or a dead reference shows nothing.
@@ -91,7 +94,8 @@ void UpdateSystem::FreeUpdateIncome() { FreeLevelUp(Kind::Income); }
 
 void UpdateSystem::UpdateAll() {
     // Four levels of each kind for the price of one; each kind sees the money the ones
-    // before it left.
+    // before it left. The whole bundle reaches the file as one write.
+    SaveSystem::Batch bundle;
     for (Kind kind : {Kind::Speed, Kind::Capacity, Kind::Income}) {
         GameController* gc = GameController::instance.Get();
         if (!gc) return;
@@ -101,7 +105,7 @@ void UpdateSystem::UpdateAll() {
             // Affordable, so the price fits in an int32.
             gc->MinusMoney(static_cast<int>(price));
             int& level = LevelOf(kind);
-            level = RaiseLevel(level, 4);
+            level = RaiseLevel(level, 4, LevelCap(kind));
             UpdateData();
             SetTruck();
             if (LevelOf(kind) % 4 == 0) {
@@ -202,6 +206,15 @@ int64_t UpdateSystem::PriceOf(Kind kind, int level) {
     return IncomePriceWide(level);
 }
 
+int UpdateSystem::LevelCap(Kind kind) {
+    switch (kind) {
+        case Kind::Speed: return RecordLimits::MaxSpeedLevel;
+        case Kind::Capacity: return RecordLimits::MaxCapacityLevel;
+        case Kind::Income: break;
+    }
+    return RecordLimits::MaxIncomeLevel;
+}
+
 int UpdateSystem::BarCode(Kind kind) {
     switch (kind) {
         case Kind::Speed: return 3;
@@ -264,12 +277,14 @@ void UpdateSystem::PaidLevelUp(Kind kind) {
     const int64_t price = PriceOf(kind, LevelOf(kind));
     // Money equal to the price is enough.
     if (gc->money >= price && !BarIsAnimating(kind)) {
+        // The money and the level reach the file together.
+        SaveSystem::Batch purchase;
         gc->PlayUpdateSound();
         Bounce(kind);
         // Affordable, so the price fits in an int32.
         gc->MinusMoney(static_cast<int>(price));
         int& level = LevelOf(kind);
-        level = RaiseLevel(level, 1);
+        level = RaiseLevel(level, 1, LevelCap(kind));
         UpdateData();
         SetTruck();
         FreeCheck(kind);
@@ -296,7 +311,7 @@ void UpdateSystem::FreeLevelUp(Kind kind) {
     if (!GameController::instance) return;
     Bounce(kind);
     int& level = LevelOf(kind);
-    level = RaiseLevel(level, 1);
+    level = RaiseLevel(level, 1, LevelCap(kind));
     UpdateData();
     SetTruck();
     FreeCheck(kind);

@@ -66,6 +66,8 @@ private:
     int& LevelOf(Kind kind);
     static int64_t PriceOf(Kind kind, int level);
     static int BarCode(Kind kind);
+    // The highest level of the kind that play can reach.
+    static int LevelCap(Kind kind);
     // The kind's part models of one truck; nullptr when the truck has no list.
     const std::vector<Ref<Node>>* ModelsOf(Kind kind, int truck) const;
     // Whether the kind's level bar in the HUD is playing a clip (the purchase guard).

@@ -1,5 +1,8 @@
 #include "engine/animation/AnimationLoader.h"
 
+#include <cmath>
+#include <limits>
+
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
@@ -56,7 +59,11 @@ std::string String(const Json& j, const char* key, const std::string& where, boo
 
 float Number(const Json& v, const std::string& where) {
     if (!v.is_number()) Fail(where, "expected a number, got " + v.dump());
-    return v.get<float>();
+    // 1e300 is a JSON number but no float.
+    const double wide = v.get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max()))
+        Fail(where, "expected a finite number, got " + v.dump());
+    return static_cast<float>(wide);
 }
 
 bool Bool(const Json& v, const std::string& where) {

@@ -153,14 +153,22 @@ void Engine::Step(float frameTime) {
     const float fixedStep = scene->FixedTimeStep();
     Time::fixedDeltaTime = fixedStep;
     accumulator += frameTime;
-    // A small tolerance so a frame of exactly n steps is not short by rounding.
-    while (accumulator + 1e-9 >= fixedStep) {
+    // A small tolerance so a frame of exactly n steps is not short by rounding. A step that is
+    // not positive never runs; past kMaxFixedStepsPerFrame the rest of the time is dropped, so a
+    // slow frame cannot make the next one slower still.
+    int steps = 0;
+    while (fixedStep > 0.0f && accumulator + 1e-9 >= fixedStep) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            accumulator = 0.0;
+            break;
+        }
         Time::inFixedStep = true;
         scene->FixedUpdate(fixedStep);
         Time::inFixedStep = false;
         accumulator -= fixedStep;
+        ++steps;
     }
-    if (accumulator < 0.0) accumulator = 0.0;
+    if (accumulator < 0.0 || !(fixedStep > 0.0f)) accumulator = 0.0;
 
     // 3. Pending starts, then every Update.
     scene->Update(frameTime);

@@ -56,6 +56,8 @@ public:
     const std::string& LastError() const { return lastError; }
 
     static constexpr float kMaxFrameTime = 0.1f;
+    // The longest frame at the finest step a scene may ask for (0.001 s): 100 steps.
+    static constexpr int kMaxFixedStepsPerFrame = 100;
 
 private:
     std::unique_ptr<Scene> BuildScene(int index, std::string& error);

@@ -4,6 +4,8 @@
 // component type, not from headers: it pulls in the JSON library.
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,11 +19,17 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Registry.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiElements.h"
 
 namespace scoop {
 
 using Json = nlohmann::json;
+
+// How far content may place and size things: far past any town, well inside float precision
+// and what the physics and navigation libraries take.
+constexpr float kWorldExtent = 1.0e5f;
+constexpr float kMaxScale = 1.0e4f;
 
 template <class V, class Enable = void>
 struct FieldCodec;
@@ -32,12 +40,33 @@ inline std::string Expect(const char* what, const Json& j) {
     return std::string("expected ") + what + ", got " + j.dump();
 }
 
+// A JSON number as a float; empty when it is one, else what is wrong (1e300 is no float).
+inline std::string ReadFloat(const Json& j, float& out) {
+    if (!j.is_number()) return Expect("a number", j);
+    const double wide = j.get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max()))
+        return "expected a finite number, got " + j.dump();
+    out = static_cast<float>(wide);
+    return {};
+}
+
 template <int N>
 std::string ReadFloats(const Json& j, float* out) {
     if (!j.is_array() || j.size() != N) return Expect(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", j);
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return Expect("numbers", j);
-        out[i] = j[i].template get<float>();
+        if (std::string e = ReadFloat(j[i], out[i]); !e.empty()) return e;
+    }
+    return {};
+}
+
+// Each of n floats within [lo, hi]; empty when they are.
+inline std::string CheckRange(const float* v, int n, float lo, float hi) {
+    for (int i = 0; i < n; ++i) {
+        if (v[i] < lo || v[i] > hi) {
+            return "expected values from " + Json(lo).dump() + " to " + Json(hi).dump() + ", got " +
+                   Json(v[i]).dump();
+        }
     }
     return {};
 }
@@ -80,19 +109,56 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static std::string Read(const Json& j, V& v, LoadContext&) {
-        if (!j.is_number()) return detail::Expect("a number", j);
-        v = j.get<V>();
+        float f = 0.0f;
+        if (std::string e = detail::ReadFloat(j, f); !e.empty()) return e;
+        v = static_cast<V>(f);
         return {};
     }
     static Json Write(const V& v) { return v; }
     static void Remap(V&, const CloneMap&) {}
 };
 
+// The values an enum field may take, first to last; an enum without an entry takes any int.
+template <class V>
+struct EnumRange {
+    static constexpr bool known = false;
+};
+template <>
+struct EnumRange<PrimitiveMesh> {
+    static constexpr bool known = true;
+    static constexpr int first = 0, last = static_cast<int>(PrimitiveMesh::Quad);
+};
+template <>
+struct EnumRange<Canvas::Mode> {
+    static constexpr bool known = true;
+    static constexpr int first = 0, last = static_cast<int>(Canvas::Mode::Camera);
+};
+template <>
+struct EnumRange<UiImage::FillMethod> {
+    static constexpr bool known = true;
+    static constexpr int first = 0, last = static_cast<int>(UiImage::FillMethod::Radial);
+};
+template <>
+struct EnumRange<UiText::Align> {
+    static constexpr bool known = true;
+    static constexpr int first = 0, last = static_cast<int>(UiText::Align::Right);
+};
+
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static std::string Read(const Json& j, V& v, LoadContext&) {
         if (!j.is_number_integer()) return detail::Expect("an integer", j);
-        v = static_cast<V>(j.get<int>());
+        const long long wide = j.get<long long>();
+        long long first = std::numeric_limits<int>::min(), last = std::numeric_limits<int>::max();
+        if constexpr (EnumRange<V>::known) {
+            first = EnumRange<V>::first;
+            last = EnumRange<V>::last;
+        }
+        if (wide < first || wide > last) {
+            return "expected an integer from " + std::to_string(first) + " to " + std::to_string(last) + ", got " +
+                   j.dump();
+        }
+        v = static_cast<V>(wide);
         return {};
     }
     static Json Write(const V& v) { return static_cast<int>(v); }
@@ -309,6 +375,21 @@ public:
         f.remap = [member](Behaviour& b, const CloneMap& map) { FieldCodec<V>::Remap(static_cast<T&>(b).*member, map); };
         f.write = [member](const Behaviour& b) { return FieldCodec<V>::Write(static_cast<const T&>(b).*member); };
         type.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A float or vector field whose every component must lie within [lo, hi] (sizes, radii).
+    template <class B, class V>
+    TypeBuilder& Field(const char* name, V B::*member, float lo, float hi) {
+        static_assert(std::is_same_v<V, float> || std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>);
+        Field(name, member);
+        FieldInfo& f = type.fields.back();
+        f.read = [member, lo, hi](Behaviour& b, const Json& j, LoadContext& ctx) {
+            V& value = static_cast<T&>(b).*member;
+            if (std::string e = FieldCodec<V>::Read(j, value, ctx); !e.empty()) return e;
+            if constexpr (std::is_same_v<V, float>) return detail::CheckRange(&value, 1, lo, hi);
+            else return detail::CheckRange(&value.x, static_cast<int>(V::length()), lo, hi);
+        };
         return *this;
     }
 

@@ -14,6 +14,62 @@
 namespace scoop {
 namespace {
 
+// Deeper than this, a file is not one of ours: nodes nest a handful of levels, values fewer.
+constexpr int kMaxDepth = 256;
+// The fixed step a scene may ask for: below it a frame runs thousands of steps, above it
+// physics and triggers miss what happens between two.
+constexpr double kMinFixedStep = 0.001;
+constexpr double kMaxFixedStep = 0.1;
+
+// The place of the first value nested deeper than kMaxDepth, as a JSON pointer cut short;
+// empty when there is none. Walked with a stack of its own: the document may be deep enough to
+// overflow the call stack.
+std::string TooDeep(const Json& doc) {
+    struct Item {
+        const Json* value;
+        int depth;
+        long parent;  // index into `seen`
+    };
+    std::vector<Item> seen;
+    std::vector<long> stack;
+    seen.push_back({&doc, 0, -1});
+    stack.push_back(0);
+    long deep = -1;
+    while (!stack.empty() && deep < 0) {
+        const long index = stack.back();
+        stack.pop_back();
+        const Item item = seen[static_cast<size_t>(index)];
+        if (item.depth > kMaxDepth) deep = index;
+        else if (item.value->is_structured()) {
+            for (const Json& child : *item.value) {
+                seen.push_back({&child, item.depth + 1, index});
+                stack.push_back(static_cast<long>(seen.size()) - 1);
+            }
+        }
+    }
+    if (deep < 0) return {};
+    // Only now spell out the place, from the root down to the first few levels.
+    std::vector<std::string> steps;
+    for (long i = deep; seen[static_cast<size_t>(i)].parent >= 0; i = seen[static_cast<size_t>(i)].parent) {
+        const Item& item = seen[static_cast<size_t>(i)];
+        const Json& parent = *seen[static_cast<size_t>(item.parent)].value;
+        if (parent.is_object()) {
+            for (auto it = parent.begin(); it != parent.end(); ++it) {
+                if (&*it == item.value) steps.push_back(it.key());
+            }
+        } else {
+            steps.push_back(std::to_string(item.value - &parent[0]));
+        }
+    }
+    std::string place;
+    for (auto it = steps.rbegin(); it != steps.rend() && place.size() < 80; ++it) place += "/" + *it;
+    return place.size() >= 80 ? place + "/..." : place;
+}
+
+std::string DepthError(const std::string& file, const std::string& place) {
+    return file + ": " + place + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
+}
+
 // Carries the first error out of the recursive build.
 struct BuildError {
     std::string message;
@@ -53,9 +109,22 @@ void ReadTransform(const Json& j, Node& node, LoadContext& ctx) {
             apply(v);
         }
     };
-    vec("position", [&](Vec3 v) { node.SetLocalPosition(v); });
-    vec("rotation", [&](Vec3 v) { node.SetLocalRotation(math::Euler(v)); });
-    vec("scale", [&](Vec3 v) { node.SetLocalScale(v); });
+    auto within = [&](const char* key, const Vec3& v, float limit) {
+        if (auto e = detail::CheckRange(&v.x, 3, -limit, limit); !e.empty()) Fail(ctx, key, e);
+    };
+    vec("position", [&](Vec3 v) {
+        within("position", v, kWorldExtent);
+        node.SetLocalPosition(v);
+    });
+    vec("rotation", [&](Vec3 v) {
+        // Degrees: anything larger only loses precision turning round.
+        within("rotation", v, kWorldExtent);
+        node.SetLocalRotation(math::Euler(v));
+    });
+    vec("scale", [&](Vec3 v) {
+        within("scale", v, kMaxScale);
+        node.SetLocalScale(v);
+    });
 }
 
 void ReadFields(Behaviour& b, const Json& fields, LoadContext& ctx) {
@@ -80,10 +149,14 @@ class Builder {
 public:
     Builder(TemplateLibrary& t, LoadContext& c) : templates(t), ctx(c) {}
 
-    std::unique_ptr<Node> BuildNode(const Json& j, const std::string& parentPath) {
+    std::unique_ptr<Node> BuildNode(const Json& j, const std::string& parentPath, int depth = 0) {
         if (!j.is_object()) {
             ctx.nodePath = parentPath;
             Fail(ctx, "", "a node must be an object");
+        }
+        if (depth > kMaxDepth) {
+            ctx.nodePath = parentPath.size() > 80 ? parentPath.substr(0, 80) + "/..." : parentPath;
+            Fail(ctx, "children", "nodes nested deeper than " + std::to_string(kMaxDepth) + " levels");
         }
         std::unique_ptr<Node> node;
         const bool isInstance = j.contains("template");
@@ -117,7 +190,7 @@ public:
         if (auto it = j.find("overrides"); it != j.end()) ApplyOverrides(*node, *it, myPath);
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) Fail(ctx, "children", "expected an array");
-            for (const Json& c : *it) node->AddChild(BuildNode(c, myPath));
+            for (const Json& c : *it) node->AddChild(BuildNode(c, myPath, depth + 1));
         }
         ctx.nodePath = myPath;
         return node;
@@ -207,6 +280,13 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::st
     std::stringstream buffer;
     buffer << in.rdbuf();
     out = Json::parse(buffer.str(), nullptr, false);
+    if (!out.is_discarded()) {
+        if (std::string place = TooDeep(out); !place.empty()) {
+            error = DepthError(file.string(), place);
+            out = Json();
+            return false;
+        }
+    }
     if (out.is_discarded()) {
         // Parse again with exceptions only to learn where it broke.
         try {
@@ -230,6 +310,10 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(const std::filesystem::path& file, 
 
 std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fileLabel, int buildIndex,
                                           std::string& error) {
+    if (std::string place = TooDeep(doc); !place.empty()) {
+        error = DepthError(fileLabel, place);
+        return nullptr;
+    }
     LoadContext ctx = MakeContext(templates, fileLabel);
     auto scene = std::make_unique<Scene>("Scene", buildIndex);
     try {
@@ -238,8 +322,11 @@ std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fi
         std::string name = doc.contains("name") ? ReadString(doc, "name", ctx) : fileLabel;
         scene = std::make_unique<Scene>(name, buildIndex);
         if (auto it = doc.find("fixedTimeStep"); it != doc.end()) {
-            if (!it->is_number() || it->get<float>() <= 0.0f) Fail(ctx, "fixedTimeStep", "expected a positive number");
-            scene->SetFixedTimeStep(it->get<float>());
+            const double step = it->is_number() ? it->get<double>() : 0.0;
+            if (!(step >= kMinFixedStep && step <= kMaxFixedStep)) {
+                Fail(ctx, "fixedTimeStep", "expected seconds from 0.001 to 0.1, got " + it->dump());
+            }
+            scene->SetFixedTimeStep(static_cast<float>(step));
         }
         auto nodes = doc.find("nodes");
         if (nodes == doc.end() || !nodes->is_array()) Fail(ctx, "nodes", "expected an array of nodes");
@@ -258,6 +345,10 @@ std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fi
 }
 
 std::unique_ptr<Node> SceneLoader::BuildTemplate(const Json& doc, const std::string& fileLabel, std::string& error) {
+    if (std::string place = TooDeep(doc); !place.empty()) {
+        error = DepthError(fileLabel, place);
+        return nullptr;
+    }
     LoadContext ctx = MakeContext(templates, fileLabel);
     try {
         Builder builder(templates, ctx);

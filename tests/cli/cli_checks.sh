@@ -23,6 +23,28 @@ grep -q -- "--help" "$work/err" || fail "a wrong option names --help"
 expect_exit 2 "$scoop" --headless --frames 10 --seconds 1
 expect_exit 2 "$scoop" --headless --frames -5
 
+# Values the parser takes but the game cannot use: exit code 2 and a plain message naming the
+# option and the range.
+touch "$work/a-file"
+while IFS='|' read -r args needle; do
+  # shellcheck disable=SC2086
+  expect_exit 2 "$scoop" --headless $args
+  grep -q -- "$needle" "$work/err" || fail "'$args' is explained: $(cat "$work/err")"
+  [ ! -s "$work/out" ] || fail "'$args' printed a summary"
+done <<CASES
+--seconds nan|--seconds: expected seconds from one frame (0.017) to a day (86400), got nan
+--seconds 1e300|got 1e+300
+--seconds 1e-9|got 1e-09
+--seed -1|--seed: expected a whole number from 0 to 4294967295, got '-1'
+--seed 4294967296|got '4294967296'
+--seed 12ab|got '12ab'
+--data-dir $work/a-file|is not a folder
+CASES
+expect_exit 2 "$scoop" --headless --frames 5 --data-dir ""
+grep -q -- "--data-dir: expected a folder, got an empty name" "$work/err" || fail "an empty --data-dir is explained"
+expect_exit 0 "$scoop" --headless --frames 5 --seed 4294967295 --data-dir "$work/d-seed"
+expect_exit 2 env SCOOP_SAVE_FAULTS=frobnicate "$scoop" --headless --frames 5 --data-dir "$work/d-seed"
+
 # A scene that is not in the list is refused with a message, not a crash.
 expect_exit 1 "$scoop" --headless --level 99 --frames 10 --data-dir "$work/d0"
 grep -q "99" "$work/err" || fail "the refused level is named: $(cat "$work/err")"

@@ -3,6 +3,7 @@
 #include "collection/BackController.h"
 #include "collection/TrashHolder.h"
 #include "engine/core/Debug.h"
+#include "state/RecordLimits.h"
 #include "tests/collection/CollectionFixture.h"
 
 namespace scoop::collectiontest {
@@ -52,6 +53,15 @@ TEST_F(TrashHolderTest, CapacityGivesTwoSlotsPerLevelAndFillNeverRemoves) {
         EXPECT_EQ(holder->space, c.slots);
         EXPECT_FALSE(holder->Ready);
     }
+}
+
+// Mended: a capacity level of 2^24 built 2^25 slots (45 s, 8 GB) and INT_MAX ran out of memory.
+// However the level got there, the slots stop at those of the highest level play can reach.
+TEST_F(TrashHolderTest, SlotsStopAtTheHighestReachableCapacity) {
+    TrashHolder* holder = AddContainerModel();
+    upgrades->capacityLevel = INT32_MAX;
+    holder->RecalculateSpace();
+    EXPECT_EQ(holder->space, 2 * RecordLimits::MaxCapacityLevel + 41);
 }
 
 TEST_F(TrashHolderTest, ContainerAtCapacityZeroAcceptsFortyPiecesWhileTwoSlotsAreFree) {

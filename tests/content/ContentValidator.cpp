@@ -7,7 +7,9 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "content/ClawTruckRules.h"
 #include "content/GameObjectRules.h"
+#include "content/WorldMapRules.h"
 #include "content/LevelGenTool.h"
 #include "content/TutorialRules.h"
 #include "engine/core/Engine.h"
@@ -279,10 +281,8 @@ void ContentValidator::CheckGrowth(const std::vector<float>& groundAreas) {
 
 void ContentValidator::CheckClawTruckLevels() {
     for (size_t i = 0; i < plans.size(); ++i) {
-        const bool wanted = i >= 2;
-        if (plans[i].clawTruck != wanted) {
-            Fail(static_cast<int>(i), "", wanted ? "places no claw truck zones" : "places claw truck zones too early");
-        }
+        // Every level: a player who comes back to an early level with the claw truck still switches there.
+        if (!plans[i].clawTruck) Fail(static_cast<int>(i), "", "places no claw truck zones");
     }
 }
 
@@ -303,7 +303,10 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
     rules.CheckHud(scene);
     rules.CheckTrash(scene, Plan(index).plannedTrash, Plan(index).bigTrash, Plan(index).veryBigTrash);
     rules.CheckReachability(scene);
+    WorldMapRules(rules, [&](const std::string& node, const std::string& what) { Fail(index, node, what); })
+        .Check(scene, Plan(index).night);
     TutorialRules([&](const std::string& node, const std::string& what) { Fail(index, node, what); }).Check(index, scene);
+    CheckClawTruck(scene, content, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
 }
 
 void ContentValidator::CheckRunsCleanly(int index, int frames) {

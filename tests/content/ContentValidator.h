@@ -65,7 +65,7 @@ public:
 
     // Rules over the whole list: towns and trash grow from the first level to the last.
     void CheckGrowth(const std::vector<float>& groundAreas);
-    // The claw truck is offered from the third level on (its purchase needs maxReachedLvl >= 2).
+    // Every level places the claw truck's purchase and switch zones (shown by maxReachedLvl and the purchase).
     void CheckClawTruckLevels();
 
     static float GroundArea(Scene& scene);

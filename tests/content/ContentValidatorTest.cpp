@@ -190,6 +190,26 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
              });
          },
          "level_01.json: MoneySpot/Stack: the money spot holds other nodes"},
+        {"a switch zone left out of the controller's changes",
+         [](SpoiledGameObjects& t) { t.Root("GameController")["components"][0]["fields"]["changes"].erase(1); },
+         "GameController.changes misses the switch zone TruckChanges/ClawTruckBay"},
+        {"the purchase revealing the shovel truck's bay",
+         [](SpoiledGameObjects& t) {
+             t.Root("ClawPurchase")["children"][0]["overrides"]["Zone"]["components"]["BuyingClawZone"]["truckChenger"] =
+                 {{"ref", "TruckChanges/ShovelTruckBay"}};
+         },
+         "ClawPurchase/Area/Zone: BuyingClawZone.truckChenger is not the claw truck's switch zone"},
+        {"the claw truck's bay shown before it is bought",
+         [](SpoiledGameObjects& t) { t.Root("TruckChanges")["children"][1]["active"] = true; },
+         "TruckChanges/ClawTruckBay: the claw truck's zone must start hidden"},
+        {"a bay's state renamed",
+         [](SpoiledGameObjects& t) {
+             t.EditFile("animators/TruckBay.json", [](Json& doc) { doc["states"][1]["name"] = "In"; });
+         },
+         "TruckChanges/ShovelTruckBay: its animator has no state \"IN\""},
+        {"a bay beyond the fence",
+         [](SpoiledGameObjects& t) { t.Root("TruckChanges")["children"][0]["position"] = {300, 0, 300}; },
+         "TruckChanges/ShovelTruckBay: cannot be reached from the truck's start"},
     };
     const Json original = scene;
     for (const Case& c : cases) {

@@ -95,6 +95,8 @@ TEST_F(LevelGenCopy, BadDescriptionsAreRefusedNamingTheFileAndThePlace) {
          "trash: no free ground left"},
         {"trash between houses", "/trash/areas", nlohmann::json::parse(R"([{"in": "cell", "cell": [1, 0]}])"),
          "trash.areas[0].cell: trash goes into parks and plazas"},
+        {"a map access outside the town", "/worldMap/access", {{"at", {500, 0}}}, "worldMap.access: (500, 0) lies outside"},
+        {"a pin off the map", "/worldMap/pin", nlohmann::json::array({1.2, 0.5}), "worldMap.pin: map coordinates"},
     };
     const auto original = Description(2);
     for (const Case& c : cases) {
@@ -107,6 +109,13 @@ TEST_F(LevelGenCopy, BadDescriptionsAreRefusedNamingTheFileAndThePlace) {
         EXPECT_NE(output.find("levels/level_02.json"), std::string::npos) << output;
         EXPECT_NE(output.find(c.expected), std::string::npos) << output;
     }
+}
+
+TEST_F(LevelGenCopy, TheLevelsFillTheWorldMapExactly) {
+    fs::copy_file(DescriptionPath(24), dir / "levels" / "level_25.json");
+    std::string output;
+    EXPECT_EQ(Run("--check", output), 2);
+    EXPECT_NE(output.find("the world map has 24 entries, the descriptions give 25"), std::string::npos) << output;
 }
 
 TEST_F(LevelGenCopy, LevelNumbersMayNotSkip) {

@@ -134,9 +134,10 @@ TEST_F(SpoiledTutorial, EachRuleNamesTheSceneAndTheNode) {
              Json helper = Child(tutorial, "HintHelper");
              tutorial["children"].erase(tutorial["children"].end() - 1);
              Json& changes = t.Root("TruckChanges");
-             changes["children"] = Json::array({helper});
-             Component(changes["children"][0], "HintHelper")["fields"]["gameHint"] = {{"ref", "Tutorial"},
-                                                                                    {"component", "GameHints"}};
+             // Beside the truck switch bays.
+             changes["children"].push_back(helper);
+             Component(changes["children"].back(), "HintHelper")["fields"]["gameHint"] = {{"ref", "Tutorial"},
+                                                                                        {"component", "GameHints"}};
          },
          "TruckChanges/HintHelper: the hint helper lies in TruckChanges"},
         {"a hint drawn over the HUD's start screen",

@@ -2,6 +2,7 @@
 // switches (immediate, requested during a frame, asynchronous with held activation).
 
 #include "tests/engine/EngineFixture.h"
+#include <limits>
 
 namespace scoop::enginetest {
 namespace {
@@ -65,6 +66,10 @@ TEST_F(EngineLoop, FixedStepsFollowTheAccumulatedFrameTime) {
         {"scene with a finer step", 1.0f / 60.0f, 60, 0.01f, 100},
         {"long frames clamped to 0.1 s", 0.5f, 4, 0.02f, 20},
         {"negative frame time ignored", -1.0f, 5, 0.02f, 0},
+        // Mended: a step set this fine in code looped for ever; a frame runs at most 100 steps.
+        {"a step too fine to finish", 0.1f, 3, 1e-30f, 300},
+        {"a step that is not a number never runs", 0.1f, 3, std::numeric_limits<float>::quiet_NaN(), 0},
+        {"a zero step never runs", 0.1f, 3, 0.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -127,7 +127,7 @@ std::string Mutate(Json doc, Rng& rng) {
         }
         return out;
     };
-    switch (Pick(rng, 11)) {
+    switch (Pick(rng, 14)) {
         case 0: {  // delete a key
             auto objects = filtered([](const Slot& s) { return s.value->is_object() && !s.value->empty(); });
             if (objects.empty()) break;
@@ -190,6 +190,36 @@ std::string Mutate(Json doc, Rng& rng) {
         case 9:  // deeply nested arrays in place of a value
             *Any(rng, all).value = DeepArray(50 + Pick(rng, 400));
             break;
+        case 11: {  // a fixed step that would hang or never step
+            static const double kSteps[] = {1e-30, 1e300, 0.0005, 0.2, -0.02};
+            if (doc.is_object() && doc.contains("nodes")) doc["fixedTimeStep"] = kSteps[Pick(rng, 5)];
+            break;
+        }
+        case 12: {  // nodes nested past any sane depth under some node
+            auto nodes = WithStringKey(all, "name");
+            if (nodes.empty()) break;
+            Json deep = Json::object({{"name", "Deep"}});
+            for (int i = 0, n = 200 + Pick(rng, 200); i < n; ++i)
+                deep = Json::object({{"name", "D"}, {"children", Json::array({std::move(deep)})}});
+            (*Any(rng, nodes).value)["children"] = Json::array({std::move(deep)});
+            break;
+        }
+        case 13: {  // an enum-like field (mesh, fill, alignment, render mode) out of its range
+            std::vector<Slot> enums;
+            for (const Slot& sl : all) {
+                if (!sl.value->is_object()) continue;
+                for (const char* key : {"mesh", "fillMethod", "alignment", "renderMode"}) {
+                    if (sl.value->contains(key)) enums.push_back(sl);
+                }
+            }
+            if (enums.empty()) break;
+            Json& o = *Any(rng, enums).value;
+            static const long long kBad[] = {-1, 6, 99, 2147483647};
+            for (const char* key : {"mesh", "fillMethod", "alignment", "renderMode"}) {
+                if (o.contains(key)) o[key] = kBad[Pick(rng, 4)];
+            }
+            break;
+        }
         default: {  // a name that resolves to nothing, or a huge number in place of anything
             Json& v = *Any(rng, all).value;
             if (v.is_string()) v = "NoSuchThing";
@@ -289,7 +319,8 @@ TEST_F(LoaderRobustness, MutatedLevelSceneLoadsOrIsRefusedWithItsPlace) {
     EXPECT_LT(loaded, kCases) << "most mutations break something";
 }
 
-// Mutations that once took the game down, kept as they were found.
+// Mutations that once took the game down, kept as they were found: each loads and runs, or is
+// refused with its place.
 TEST_F(LoaderRobustness, FoundMutationsOfTheLevelLoadAndRun) {
     struct Case {
         const char* what;
@@ -318,7 +349,10 @@ TEST_F(LoaderRobustness, FoundMutationsOfTheLevelLoadAndRun) {
         doc.at(Json::json_pointer(world + c.pointer)) = c.value;
         std::string error;
         auto scene = loader.Build(doc, "level_01.json", 0, error);
-        ASSERT_TRUE(scene) << error;
+        if (!scene) {
+            EXPECT_TRUE(NamesFileAndPlace(error, "level_01.json"));
+            continue;
+        }
         Run(std::move(scene));
     }
 }

@@ -132,6 +132,32 @@ TEST_F(SceneLoading, RefusesBadDocumentsNamingFileNodeAndField) {
          {"test.json: C1/Lid: Recorder: the node has no component of this type"}},
         {"nodes missing", R"({"name": "Empty"})", {"test.json: (root): nodes: expected an array of nodes"}},
         {"fixed step not positive", R"({"fixedTimeStep": 0, "nodes": []})", {"test.json: (root): fixedTimeStep"}},
+        // Mended: 1e-30 ran steps for ever, 1e300 never stepped.
+        {"fixed step too fine", R"({"fixedTimeStep": 1e-30, "nodes": []})",
+         {"test.json: (root): fixedTimeStep: expected seconds from 0.001 to 0.1"}},
+        {"fixed step too coarse", R"({"fixedTimeStep": 1e300, "nodes": []})", {"test.json: (root): fixedTimeStep"}},
+        // Mended: numbers past float range became infinite positions, sizes and speeds.
+        {"a position no float holds", R"({"nodes": [{"name": "A", "position": [1e300, 0, 0]}]})",
+         {"test.json: A: position: expected a finite number"}},
+        {"a position beyond the world", R"({"nodes": [{"name": "A", "position": [0, 2e5, 0]}]})",
+         {"test.json: A: position: expected values from -100000"}},
+        {"a scale beyond reason", R"({"nodes": [{"name": "A", "scale": [1, 1, -1e6]}]})", {"test.json: A: scale"}},
+        {"a float field no float holds",
+         R"({"nodes": [{"name": "A", "components": [{"type": "Camera", "fields": {"fieldOfView": -1e39}}]}]})",
+         {"test.json: A: Camera.fieldOfView: expected a finite number"}},
+        {"a negative box size",
+         R"({"nodes": [{"name": "A", "components": [{"type": "BoxCollider", "fields": {"size": [1, -2, 1]}}]}]})",
+         {"test.json: A: BoxCollider.size: expected values from 0"}},
+        {"a sphere radius beyond the world",
+         R"({"nodes": [{"name": "A", "components": [{"type": "SphereCollider", "fields": {"radius": 1e9}}]}]})",
+         {"test.json: A: SphereCollider.radius"}},
+        // Mended: any integer was taken as a mesh or a fill method and indexed with.
+        {"a mesh that does not exist",
+         R"({"nodes": [{"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": 99}}]}]})",
+         {"test.json: A: MeshRenderer.mesh: expected an integer from 0 to 5, got 99"}},
+        {"a negative fill method",
+         R"({"nodes": [{"name": "A", "components": [{"type": "UiImage", "fields": {"fillMethod": -1}}]}]})",
+         {"test.json: A: UiImage.fillMethod: expected an integer from 0 to 3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +170,36 @@ TEST_F(SceneLoading, RefusesBadDocumentsNamingFileNodeAndField) {
         EXPECT_EQ(ObjectTable::LiveCount(), live) << "a refused scene leaves nothing behind";
         EXPECT_TRUE(HookLog().empty()) << "nothing of a refused scene wakes";
     }
+}
+
+// Mended: nodes nested 15,000 deep overflowed the loader's stack.
+TEST_F(SceneLoading, RefusesNestingPastTheLimitWithItsPlace) {
+    auto deepNodes = [](int depth) {
+        std::string text = "{\"nodes\": [";
+        for (int i = 0; i < depth; ++i) text += "{\"name\": \"N\", \"children\": [";
+        text += "{\"name\": \"Leaf\"}";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return nlohmann::json::parse(text + "]}");
+    };
+    SceneLoader loader(engine->Templates());
+    std::string error;
+    EXPECT_TRUE(loader.Build(deepNodes(100), "test.json", 0, error)) << error;
+    for (int depth : {200, 15000}) {
+        SCOPED_TRACE(depth);
+        EXPECT_FALSE(loader.Build(deepNodes(depth), "test.json", 0, error));
+        EXPECT_EQ(error.rfind("test.json: /nodes/0/children/0/", 0), 0u) << error.substr(0, 200);
+        EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error.substr(0, 200);
+        EXPECT_LT(error.size(), 300u);
+    }
+    // Read from a file, a deep value anywhere is refused before anything is built.
+    TempDir dir;
+    std::string text = "{\"nodes\": [{\"name\": \"A\", \"tag\": ";
+    for (int i = 0; i < 15000; ++i) text += "[";
+    for (int i = 0; i < 15000; ++i) text += "]";
+    text += "}]}";
+    dir.Write("deep.json", text);
+    EXPECT_FALSE(loader.LoadFile(dir.Path() / "deep.json", 0, error));
+    EXPECT_NE(error.find("deep.json: /nodes/0/tag/0/0/"), std::string::npos) << error.substr(0, 200);
 }
 
 TEST_F(SceneLoading, RefusesFilesThatDoNotParseOrCannotBeRead) {

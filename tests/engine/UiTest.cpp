@@ -2,7 +2,9 @@
 // the press, pointers are independent, buttons call their bound actions.
 
 #include "engine/ui/UiElements.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiWorldAnchor.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace scoop::enginetest {
@@ -315,6 +317,52 @@ TEST_F(Ui, ComponentAddedByAPointerHandlerStartsAndUpdatesInThatFrame) {
     Step();
     EXPECT_EQ(Routed(), (Log{"pad.Down#0", "spawned.Awake", "spawned.OnEnable", "spawned.Start", "spawned.Update",
                              "spawned.LateUpdate"}));
+}
+
+}  // namespace
+}  // namespace scoop::enginetest
+
+namespace scoop::enginetest {
+namespace {
+
+// A label pinned over a world point stands where the canvas's camera sees that point, at any
+// screen size, and leaves the screen while the point is behind the camera.
+TEST_F(Ui, WorldAnchorPinsItsRectangleOverTheWorldPoint) {
+    for (const glm::ivec2 screen : {glm::ivec2(1080, 1920), glm::ivec2(540, 960)}) {
+        SCOPED_TRACE(screen.x);
+        Screen::width = screen.x;
+        Screen::height = screen.y;
+        Camera* camera = nullptr;
+        Node* target = nullptr;
+        UiRect* rect = nullptr;
+        Scene* scene = Adopt([&](Scene& s) {
+            Node* cam = s.CreateNode("Camera");
+            cam->SetPosition(Vec3(0.0f, 10.0f, -10.0f));
+            cam->SetRotation(math::Euler(40.0f, 0.0f, 0.0f));
+            camera = cam->AddComponent<Camera>();
+            target = s.CreateNode("Place");
+            target->SetPosition(Vec3(3.0f, 0.0f, 2.0f));
+            Node* canvas = MakeCanvas(s, "Tags");
+            canvas->GetComponent<Canvas>()->renderMode = Canvas::Mode::Camera;
+            canvas->GetComponent<Canvas>()->worldCamera = camera;
+            Node* tag = Element(s, canvas, "Tag", {0, 0}, {0, 0}, {200, 80}, {0, 0}, {0.5f, 0.0f});
+            auto* anchor = tag->AddComponent<UiWorldAnchor>();
+            anchor->target = target;
+            anchor->worldOffset = Vec3(0.0f, 1.0f, 0.0f);
+            rect = tag->GetComponent<UiRect>();
+        });
+        Step(2);
+        scene->GetSystem<UiSystem>().Layout(*scene);
+        const Vec3 want = camera->WorldToScreenPoint(target->Position() + Vec3(0.0f, 1.0f, 0.0f));
+        ASSERT_GT(want.z, 0.0f);
+        EXPECT_NEAR(rect->ScreenCenter().x, want.x, 0.5f);
+        EXPECT_NEAR(rect->screenMin.y, want.y, 0.5f);
+
+        target->SetPosition(Vec3(0.0f, 0.0f, -30.0f));  // behind the camera
+        Step(1);
+        scene->GetSystem<UiSystem>().Layout(*scene);
+        EXPECT_LT(rect->screenMax.x, 0.0f);
+    }
 }
 
 }  // namespace

@@ -22,16 +22,20 @@ TEST(SaveSeedCorpus, EverySeedPassesTheFuzzTargetsChecks) {
     const fs::path corpus = fs::path(SCOOP_SOURCE_DIR) / "tests/fuzz/corpus/save";
     bool sawAccepted = false;
     bool sawRefused = false;
+    bool sawUnreachable = false;
     for (const auto& entry : fs::directory_iterator(corpus)) {
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                          std::istreambuf_iterator<char>()};
         EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0);
-        (SaveCodec::Decode(bytes).record ? sawAccepted : sawRefused) = true;
+        const SaveCodec::DecodeResult r = SaveCodec::Decode(bytes);
+        (r.record ? sawAccepted : sawRefused) = true;
+        sawUnreachable = sawUnreachable || (r.record && !r.unreachable.empty());
     }
     EXPECT_TRUE(sawAccepted) << "the corpus needs valid files to mutate";
     EXPECT_TRUE(sawRefused) << "the corpus needs damaged files";
+    EXPECT_TRUE(sawUnreachable) << "the corpus needs records that decode but play cannot produce";
 }
 
 }  // namespace

@@ -183,5 +183,24 @@ TEST_F(TruckControllerTest, OnlyRecyclerVolumesRaiseARequest) {
     EXPECT_TRUE(controller->RecycleRequest);
 }
 
+// Mended: a "Recycle" volume without its controller cleared the intake, and the pieces of the
+// next unloading were sent nowhere and never left their slots.
+TEST_F(TruckControllerTest, AVolumeWithoutItsControllerKeepsThePreviousIntake) {
+    Node* slots = MakeContainer(truck, 41, 3);
+    Node* bare = MakeNode("BareRecycler");
+    bare->tag = "Recycle";
+    auto* bareVolume = bare->AddComponent<BoxCollider>();
+    bareVolume->isTrigger = true;
+
+    Enter();
+    Leave();
+    controller->OnTriggerEnter(*bareVolume);
+    EXPECT_EQ(controller->Recycle.Get(), intake);
+    Frames(120);
+    EXPECT_EQ(slots->GetChild(0)->ChildCount(), 0) << "the container was unloaded";
+    EXPECT_EQ(intake->ChildCount(), 3);
+    EXPECT_TRUE(controller->CanRecycle());
+}
+
 }  // namespace
 }  // namespace scoop::recyclingtest

@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "sdk/HeadlessSdkHost.h"
 #include "sdk/OfflineSdk.h"
+#include "sdk/SdkEventLog.h"
 #include "TempDataDir.h"
 
 namespace scoop {
@@ -88,6 +89,25 @@ TEST(OfflineSdkEvents, NothingIsRecordedWithoutAnalyticsConsent) {
     auto restarted = Launch();  // the choice holds after a restart
     restarted.sdk->LevelStart(3);
     EXPECT_EQ(EventLines(data).size(), 1u);
+}
+
+// Mended: the events file grew without limit over a phone's lifetime of play.
+TEST(OfflineSdkEvents, TheEventsFileIsKeptBoundedWithTheNewestLines) {
+    TempDataDir data;
+    const std::filesystem::path file = data.Path() / OfflineSdk::eventsFileName;
+    SdkEventLog log(file, 1000);
+    for (int i = 0; i < 500; ++i) log.Append(json{{"event", "level_start"}, {"n", i}}.dump());
+    const std::uintmax_t kept = std::filesystem::file_size(file) + std::filesystem::file_size(log.RotatedPath());
+    EXPECT_LE(std::filesystem::file_size(file), 1000u);
+    EXPECT_LE(kept, 2000u);
+    const std::vector<json> lines = EventLines(data);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["n"], 499) << "the newest line is kept";
+    std::istringstream older(data.Read(log.RotatedPath()));
+    std::string last;
+    for (std::string line; std::getline(older, line);) last = line;
+    EXPECT_EQ(json::parse(last)["n"].get<int>() + 1, lines.front()["n"].get<int>()) << "no line is lost between the two";
+    EXPECT_EQ(SdkEventLog::DefaultMaxBytes, 256u * 1024u);
 }
 
 TEST(OfflineSdkEvents, AnUnwritableEventsFileIsReportedOnce) {

@@ -9,6 +9,7 @@
 
 #include "state/DamagedSaves.h"
 #include "state/GameData.h"
+#include "state/RecordLimits.h"
 #include "state/SaveTestSupport.h"
 
 namespace scoop {
@@ -216,58 +217,66 @@ TEST(SaveCodecValidation, StarsArrayIsPaddedOrCutTo24) {
     }
 }
 
-TEST(SaveCodecValidation, OutOfRangeValuesAreReplaced) {
-    // spoil writes bad values into a stored record; mend gives the values the reader must return.
-    struct Case {
-        const char* name;
-        void (*spoil)(GameData&);
-        void (*mend)(GameData&);
-    };
-    const Case cases[] = {
-        {"truck id 2", [](GameData& d) { d.CurrentTruckID = 2; }, [](GameData& d) { d.CurrentTruckID = 0; }},
-        {"truck id -1", [](GameData& d) { d.CurrentTruckID = -1; },
-         [](GameData& d) { d.CurrentTruckID = 0; }},
-        {"truck id INT_MIN", [](GameData& d) { d.CurrentTruckID = INT32_MIN; },
-         [](GameData& d) { d.CurrentTruckID = 0; }},
-        {"stars below 0 and above 3",
-         [](GameData& d) {
-             d.levelsStars[0] = -1;
-             d.levelsStars[5] = INT32_MAX;
-             d.levelsStars[23] = 4;
-         },
-         [](GameData& d) {
-             d.levelsStars[0] = 0;
-             d.levelsStars[5] = 3;
-             d.levelsStars[23] = 3;
-         }},
-        {"negative levels and scene indices",
-         [](GameData& d) {
-             d.level = -1;
-             d.localLevel = -2;
-             d.speedLevel1 = -3;
-             d.capacityLevel1 = INT32_MIN;
-             d.incomeLevel1 = -5;
-             d.speedLevel2 = -6;
-             d.capacityLevel2 = -7;
-             d.incomeLevel2 = -8;
-             d.maxReachedLvl = -9;
-         },
-         [](GameData& d) {
-             d.level = d.localLevel = d.speedLevel1 = d.capacityLevel1 = d.incomeLevel1 = 0;
-             d.speedLevel2 = d.capacityLevel2 = d.incomeLevel2 = d.maxReachedLvl = 0;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+TEST(SaveCodecValidation, ATruckIdOtherThanTheTwoTrucksIsReadAsTruck0) {
+    for (int32_t id : {2, -1, INT32_MIN}) {
+        SCOPED_TRACE(id);
         GameData stored = testing::DistinctRecord();
-        c.spoil(stored);
+        stored.CurrentTruckID = id;
         GameData expected = testing::DistinctRecord();
-        c.mend(expected);
+        expected.CurrentTruckID = 0;
         const SaveCodec::DecodeResult r = SaveCodec::Decode(SaveCodec::Encode(stored));
         ASSERT_TRUE(r.record) << r.error;
         EXPECT_TRUE(r.corrected);
+        EXPECT_NE(r.correction.find("truck id " + std::to_string(id)), std::string::npos) << r.correction;
+        EXPECT_TRUE(r.unreachable.empty()) << r.unreachable;
         EXPECT_EQ(*r.record, expected);
     }
+}
+
+// Mended: a record that decoded was taken whatever it held; a capacity level of 2^24 then built
+// 2^25 slots at start. What play cannot produce is now named, and the reader's caller treats it
+// as damage.
+TEST(SaveCodecValidation, ValuesPlayCannotReachAreNamed) {
+    struct Case {
+        const char* field;
+        void (*spoil)(GameData&);
+    };
+    const Case cases[] = {
+        {"capacityLevel1 16777216", [](GameData& d) { d.capacityLevel1 = 1 << 24; }},
+        {"capacityLevel2 2147483647", [](GameData& d) { d.capacityLevel2 = INT32_MAX; }},
+        {"speedLevel1 11970", [](GameData& d) { d.speedLevel1 = RecordLimits::MaxSpeedLevel + 1; }},
+        {"incomeLevel2 9273", [](GameData& d) { d.incomeLevel2 = RecordLimits::MaxIncomeLevel + 1; }},
+        {"speedLevel2 -3", [](GameData& d) { d.speedLevel2 = -3; }},
+        {"incomeLevel1 -2147483648", [](GameData& d) { d.incomeLevel1 = INT32_MIN; }},
+        {"maxReachedLvl 25", [](GameData& d) { d.maxReachedLvl = 25; }},
+        {"maxReachedLvl -9", [](GameData& d) { d.maxReachedLvl = -9; }},
+        {"levelsStars[5] 4", [](GameData& d) { d.levelsStars[5] = 4; }},
+        {"levelsStars[0] -1", [](GameData& d) { d.levelsStars[0] = -1; }},
+        {"level -1", [](GameData& d) { d.level = -1; }},
+        {"localLevel -2", [](GameData& d) { d.localLevel = -2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        GameData stored = testing::DistinctRecord();
+        c.spoil(stored);
+        const SaveCodec::DecodeResult r = SaveCodec::Decode(SaveCodec::Encode(stored));
+        ASSERT_TRUE(r.record) << r.error;
+        EXPECT_EQ(r.unreachable.rfind(c.field, 0), 0u) << r.unreachable;
+    }
+}
+
+TEST(SaveCodecValidation, TheHighestReachableValuesAreAccepted) {
+    GameData stored = testing::DistinctRecord();
+    stored.speedLevel1 = RecordLimits::MaxSpeedLevel;
+    stored.capacityLevel1 = RecordLimits::MaxCapacityLevel;
+    stored.incomeLevel2 = RecordLimits::MaxIncomeLevel;
+    stored.maxReachedLvl = GameData::LevelCount;
+    stored.levelsStars.assign(GameData::LevelCount, 3);
+    const SaveCodec::DecodeResult r = SaveCodec::Decode(SaveCodec::Encode(stored));
+    ASSERT_TRUE(r.record) << r.error;
+    EXPECT_TRUE(r.unreachable.empty()) << r.unreachable;
+    EXPECT_FALSE(r.corrected);
+    EXPECT_EQ(*r.record, stored);
 }
 
 TEST(SaveCodecValidation, ValuesThatIndexNothingAreKept) {
@@ -276,10 +285,11 @@ TEST(SaveCodecValidation, ValuesThatIndexNothingAreKept) {
     stored.remainingMoney = -5;
     stored.startPrice = INT32_MAX;
     stored.localLevel = 1000;
-    stored.speedLevel1 = INT32_MAX;
+    stored.level = INT32_MAX;
     const SaveCodec::DecodeResult r = SaveCodec::Decode(SaveCodec::Encode(stored));
     ASSERT_TRUE(r.record) << r.error;
     EXPECT_FALSE(r.corrected);
+    EXPECT_TRUE(r.unreachable.empty()) << r.unreachable;
     EXPECT_EQ(*r.record, stored);
 }
 

@@ -111,11 +111,10 @@ TEST_F(SaveSystemTest, TwoLoadsAreIndependent) {
     EXPECT_EQ(SaveSystem::Load(), testing::DistinctRecord());
 }
 
-TEST_F(SaveSystemTest, OutOfRangeValuesAreReplacedOnLoadWithOneLogLine) {
+TEST_F(SaveSystemTest, OddValuesFromScenesAreReadAsTheGameCanUseThemWithOneLogLine) {
     GameData stored = testing::DistinctRecord();
     stored.levelsStars.resize(10);
     stored.CurrentTruckID = 7;
-    stored.maxReachedLvl = -1;
     ASSERT_TRUE(SaveSystem::Save(stored));
 
     LogCapture log;
@@ -123,9 +122,36 @@ TEST_F(SaveSystemTest, OutOfRangeValuesAreReplacedOnLoadWithOneLogLine) {
     ASSERT_EQ(r.status, SaveSystem::LoadResult::Status::Ok);
     EXPECT_EQ(r.data->levelsStars.size(), 24u);
     EXPECT_EQ(r.data->CurrentTruckID, 0);
-    EXPECT_EQ(r.data->maxReachedLvl, 0);
-    EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains("out-of-range"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("a stars array of 10 entries")) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("truck id 7")) << log.Lines()[0];
+}
+
+// Mended: a record that decoded was played whatever it held (a capacity level of 2^24 hung the
+// start building slots); now it is kept aside like a damaged file.
+TEST_F(SaveSystemTest, ARecordPlayCannotProduceIsKeptAside) {
+    GameData stored = testing::DistinctRecord();
+    stored.capacityLevel1 = 1 << 24;
+    const std::vector<uint8_t> bytes = SaveCodec::Encode(stored);
+    WriteBytes(SavePath(), bytes);
+
+    LogCapture log;
+    EXPECT_EQ(SaveSystem::Load(), GameData());
+    EXPECT_EQ(ReadBytes(dir / "data.qnd.damaged-1"), bytes);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("capacityLevel1 16777216 is outside 0..10366")) << log.Lines()[0];
+}
+
+// Mended: the log said negative money had been "reset" while it was kept.
+TEST_F(SaveSystemTest, NegativeMoneyIsKeptAndSaidSo) {
+    GameData stored = testing::DistinctRecord();
+    stored.money = -5;
+    ASSERT_TRUE(SaveSystem::Save(stored));
+    LogCapture log;
+    EXPECT_EQ(SaveSystem::Load(), stored);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("negative money (-5); kept as stored")) << log.Lines()[0];
+    EXPECT_FALSE(log.Contains("reset"));
 }
 
 TEST_F(SaveSystemTest, DamagedFileIsKeptAsideAndAFreshRecordStarts) {
@@ -201,9 +227,12 @@ protected:
         before = ReadBytes(SavePath());
     }
 
-    void ExpectPreviousFileKept() {
+    // The file keeps the previous save; the game goes on with the record it asked to write.
+    // (The failed saves of a child process leave this process's memory as it was.)
+    void ExpectPreviousFileKept(bool failedInThisProcess = true) {
         EXPECT_EQ(ReadBytes(SavePath()), before);
-        EXPECT_EQ(SaveSystem::Load(), testing::DistinctRecord());
+        EXPECT_EQ(SaveSystem::TryLoad().data, testing::DistinctRecord());
+        EXPECT_EQ(SaveSystem::Load(), failedInThisProcess ? GameData() : testing::DistinctRecord());
     }
 
     std::vector<uint8_t> before;
@@ -230,7 +259,7 @@ TEST_F(FailedSaveTest, UnwritableDirectory) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "10: could not drop root, 11: a save succeeded, 12: not one log line";
-    ExpectPreviousFileKept();
+    ExpectPreviousFileKept(false);
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_TRUE(SaveSystem::Save(GameData()));
 }
@@ -247,9 +276,11 @@ TEST_F(FailedSaveTest, TemporaryFileCannotBeCreated) {
 
     fs::remove_all(dir / "data.qnd.tmp");
     EXPECT_TRUE(SaveSystem::Save(GameData()));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("Saving works again"));
     fs::create_directories(dir / "data.qnd.tmp" / "blocker");
     EXPECT_FALSE(SaveSystem::Save(GameData()));
-    EXPECT_EQ(log.Lines().size(), 2u) << "a new run of failures is reported again";
+    EXPECT_EQ(log.Lines().size(), 3u) << "a new run of failures is reported again";
 }
 
 // A file size limit makes the write stop part way, as a full disk does.

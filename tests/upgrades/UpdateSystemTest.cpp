@@ -1,6 +1,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "state/RecordLimits.h"
+#include "state/SaveSystem.h"
 #include "upgrades/UpgradeLevel.h"
 
 namespace scoop::upgradetest {
@@ -133,23 +135,44 @@ TEST_F(UpgradeLevelTest, LevelsPastTheLastModelKeepTheLastOne) {
     }
 }
 
-// Mended: a price beyond int32 was wrapped to a small number and became affordable.
+// Mended: a price beyond int32 was wrapped to a small number and became affordable. The levels
+// are the highest a save may hold; every price there is past int32.
 TEST_F(UpgradeLevelTest, PriceNoInt32HoldsIsNeverAffordable) {
     GameData record = Record(INT32_MAX);
-    record.speedLevel1 = 20000;      // price 6000000010, wraps to 1705032714
-    record.capacityLevel1 = 40000;   // price 32000000015
-    record.incomeLevel1 = INT32_MAX; // price beyond int64
+    record.speedLevel1 = RecordLimits::MaxSpeedLevel;        // price 2148854425, wraps negative
+    record.capacityLevel1 = RecordLimits::MaxCapacityLevel;  // price 2149079135
+    record.incomeLevel1 = RecordLimits::MaxIncomeLevel;      // price 2149249620
     StartLevel(record);
     upd->UpdateSpeed();
     upd->UpdateCapacity();
     upd->UpdateIncome();
     upd->UpdateAll();
     EXPECT_EQ(gc->money, INT32_MAX);
-    EXPECT_EQ(upd->speedLevel, 20000);
-    EXPECT_EQ(upd->capacityLevel, 40000);
-    EXPECT_EQ(upd->incomeLevel, INT32_MAX);
-    EXPECT_EQ(speed.cost->text, "6000000010");
-    EXPECT_EQ(capacity.cost->text, "32000000015");
+    EXPECT_EQ(upd->speedLevel, RecordLimits::MaxSpeedLevel);
+    EXPECT_EQ(upd->capacityLevel, RecordLimits::MaxCapacityLevel);
+    EXPECT_EQ(upd->incomeLevel, RecordLimits::MaxIncomeLevel);
+    EXPECT_EQ(speed.cost->text, "2148854425");
+    EXPECT_EQ(capacity.cost->text, "2149079135");
+}
+
+// Mended: levels grew without bound, and a save past what loading accepts was then thrown away
+// as damaged. Free levels and the bundle stop at the highest level a save may hold.
+TEST_F(UpgradeLevelTest, LevelsStopWhereTheSaveStopsAcceptingThem) {
+    GameData record = Record(INT32_MAX);
+    record.speedLevel1 = RecordLimits::MaxSpeedLevel - 1;
+    record.capacityLevel1 = FirstUnpayableLevel(20, 15) - 1;  // the last level money can buy
+    record.incomeLevel1 = RecordLimits::MaxIncomeLevel;
+    StartLevel(record);
+    upd->FreeUpdateSpeed();
+    upd->FreeUpdateSpeed();
+    upd->FreeUpdateIncome();
+    upd->UpdateAll();
+    EXPECT_EQ(upd->speedLevel, RecordLimits::MaxSpeedLevel);
+    EXPECT_EQ(upd->capacityLevel, RecordLimits::MaxCapacityLevel) << "four levels for the last payable price";
+    EXPECT_EQ(upd->incomeLevel, RecordLimits::MaxIncomeLevel);
+    const SaveSystem::LoadResult stored = SaveSystem::TryLoad();
+    ASSERT_EQ(stored.status, SaveSystem::LoadResult::Status::Ok) << stored.reason;
+    EXPECT_EQ(stored.data->capacityLevel1, RecordLimits::MaxCapacityLevel);
 }
 
 TEST_F(UpgradeLevelTest, UpdateAllBuysFourOfEachKindItCanPayFor) {

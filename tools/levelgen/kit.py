@@ -11,7 +11,7 @@ on its node, scaled and coloured: a bright, clean toy look.
 
 BOX, CYLINDER, SPHERE, CONE, PLANE, QUAD = range(6)
 
-# Part models per truck. The shovel truck and the claw truck share the body layout.
+# Part models per truck; both trucks have as many of each.
 WHEEL_SETS = 5
 CABINS = 3
 CONTAINERS = 10
@@ -165,59 +165,8 @@ def shovel():
     ])
 
 
-def claw():
-    """The claw on its three-segment arm. The arm turns towards a piece lingering in its sphere;
-    the claw's box takes the piece."""
-    seg_len = 1.5
-    half = round3(seg_len / 2)
-    arm = node("Arm", pos=[0, 0.5, 0], components=[
-        comp("NewManipulatorController", smoothnes=5.0, FirstSegment=ref("Claw/Arm/Seg1"),
-             ffSegment=ref("Claw/Arm/Seg1/Link1"), SecondSegment=ref("Claw/Arm/Seg1/Seg2"),
-             ssSegment=ref("Claw/Arm/Seg1/Seg2/Link2"), ThirdSegment=ref("Claw/Arm/Seg1/Seg2/Head"),
-             ttSegment=ref("Claw/Arm/Seg1/Seg2/Head/Pincers")),
-        comp("SphereCollider", isTrigger=True, radius=6.0),
-    ], children=[
-        shape("Base", CYLINDER, "ClawDark", scale=[0.7, 0.3, 0.7]),
-        node("Seg1", children=[
-            # Its box's depth is the segment length the arm's angles are worked out from; the
-            # node keeps scale 1 so that the box is the segment.
-            node("Link1", pos=[0, 0.2, half], components=[
-                comp("BoxCollider", isTrigger=False, size=[0.3, 0.3, seg_len])],
-                children=[shape("Beam", BOX, "ClawYellow", scale=[0.3, 0.3, seg_len])]),
-            node("Seg2", pos=[0, 0.2, seg_len], children=[
-                shape("Joint", SPHERE, "ClawDark", scale=[0.4, 0.4, 0.4]),
-                shape("Link2", BOX, "ClawYellow", pos=[0, 0, half], scale=[0.26, 0.26, seg_len]),
-                node("Head", pos=[0, 0, seg_len], children=[
-                    shape("Joint", SPHERE, "ClawDark", scale=[0.36, 0.36, 0.36]),
-                    node("Pincers", children=[
-                        shape("PincerL", BOX, "Chrome", pos=[-0.22, -0.2, 0.15], rot=[0, 0, 20], scale=[0.08, 0.5, 0.12]),
-                        shape("PincerR", BOX, "Chrome", pos=[0.22, -0.2, 0.15], rot=[0, 0, -20], scale=[0.08, 0.5, 0.12]),
-                    ]),
-                ]),
-            ]),
-        ]),
-    ])
-    return node("Claw", pos=[0, 1.5, 2.3], components=[
-        comp("ManipulatorController"),
-        comp("Animator", controller="Claw"),
-        comp("GlobalManipulatorController"),
-        comp("BoxCollider", isTrigger=True, center=[0, -0.9, 1.3], size=[3.2, 2.2, 3.0]),
-    ], children=[arm])
-
-
-def fix_claw_refs(cabin_path, claw_node):
-    """The claw's references are written relative to the claw; prefix them with its place in the
-    truck (template references resolve from the template's root)."""
-    for c in claw_node["children"][0]["components"]:
-        if c["type"] == "NewManipulatorController":
-            for k, v in c["fields"].items():
-                if isinstance(v, dict) and "ref" in v:
-                    v["ref"] = f"{cabin_path}/{v['ref']}"
-
-
 def cabin(truck, k):
-    colour = ("CabinGreen", "CabinGreen", "CabinLime")[k] if truck == "Truck0" else ("CabinBlue", "CabinBlue",
-                                                                                     "CabinSky")[k]
+    colour = ("CabinGreen", "CabinGreen", "CabinLime")[k]
     height = 1.5 + 0.15 * k
     parts = [
         shape("Body", BOX, colour, pos=[0, round3(0.9 + height / 2), 1.45], scale=round3([2.3, height, 1.5]), shadow=True),
@@ -236,24 +185,18 @@ def cabin(truck, k):
                            scale=[0.12, 0.4, 0.12]))
         parts.append(shape("HornR", CYLINDER, "Chrome", pos=[0.7, round3(1.0 + height), 1.8], rot=[90, 0, 0],
                            scale=[0.12, 0.4, 0.12]))
-    if truck == "Truck0":
-        parts.append(shovel())
-    else:
-        c = claw()
-        fix_claw_refs(part_path(truck, "Cabins", k), c)
-        parts.append(c)
+    parts.append(shovel())
     n = node(f"Cabin{k}", children=parts)
-    if truck == "Truck0":
-        # The shovel's animator sits on the shovel itself.
-        n["children"][-1]["components"][0]["fields"]["showelAnimator"] = ref(
-            f"{part_path(truck, 'Cabins', k)}/Shovel", "Animator")
+    # The shovel's animator sits on the shovel itself.
+    n["children"][-1]["components"][0]["fields"]["showelAnimator"] = ref(
+        f"{part_path(truck, 'Cabins', k)}/Shovel", "Animator")
     return n
 
 
 def container(truck, k):
     height = round3(1.1 + 0.08 * k)
     length = round3(2.9 + 0.05 * k)
-    colour = CONTAINER_COLOURS[k % 3] if truck == "Truck0" else ("BinBlue", "BinSky", "BinTeal")[k % 3]
+    colour = CONTAINER_COLOURS[k % 3]
     y = 0.95
     walls = [
         shape("Floor", BOX, "BinDark", pos=[0, y, -0.85], scale=[2.3, 0.12, length]),
@@ -285,15 +228,16 @@ def container(truck, k):
 def truck():
     model = []
     model.append(shape("Chassis", BOX, "Chassis", pos=[0, 0.7, 0], scale=[2.2, 0.4, 5.0], shadow=True))
-    for t in TRUCKS:
-        model.append(node(t, children=[
-            node("Wheels", components=[comp("Animator", controller="PartsBounce")],
-                 children=[wheel_set(k) for k in range(WHEEL_SETS)]),
-            node("Cabins", components=[comp("Animator", controller="PartsBounce")],
-                 children=[cabin(t, k) for k in range(CABINS)]),
-            node("Containers", components=[comp("Animator", controller="PartsBounce")],
-                 children=[container(t, k) for k in range(CONTAINERS)]),
-        ]))
+    model.append(node(TRUCKS[0], children=[
+        node("Wheels", components=[comp("Animator", controller="PartsBounce")],
+             children=[wheel_set(k) for k in range(WHEEL_SETS)]),
+        node("Cabins", components=[comp("Animator", controller="PartsBounce")],
+             children=[cabin(TRUCKS[0], k) for k in range(CABINS)]),
+        node("Containers", components=[comp("Animator", controller="PartsBounce")],
+             children=[container(TRUCKS[0], k) for k in range(CONTAINERS)]),
+    ]))
+    # The claw truck's models are a template of their own (clawtruck.py).
+    model.append({"template": "ClawTruck", "name": TRUCKS[1]})
     model.append(node("Dust", children=[
         node("DustL", pos=[-1.1, 0.2, -1.9], components=[
             comp("ParticleEmitter", emitting=False, rate=24.0, lifetime=0.6, size=0.35, speed=1.5,
@@ -667,8 +611,9 @@ def controller(states, clips, default=None, parameters=(), transitions=()):
 
 
 def animators():
+    import clawtruck
     idle = {"name": "Idle"}
-    return {
+    return clawtruck.animators() | {
         "Truck": controller([idle, {"name": "PlayerFastRotate", "clip": "TruckSpin", "loop": False}], [
             clip("TruckSpin", 0.6, [track("Model", "rotation", [[0, [0, 0, 0]], [0.2, [0, 120, 0]], [0.4, [0, 240, 0]],
                                                                [0.6, [0, 360, 0]]])])]),
@@ -719,6 +664,8 @@ def templates():
            "ZoomOutArea": zoom_out_area(), "HUD": hud(), "Sounds": sounds()}
     out.update(trash_templates())
     out.update(money_templates())
+    import clawtruck
+    out.update(clawtruck.templates())
     return out
 
 

@@ -23,7 +23,9 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
+import clawtruck  # noqa: E402
 import kit  # noqa: E402
+import worldmap  # noqa: E402
 import tutorial  # noqa: E402
 
 # Footprints (width x, height, depth z) in metres; the template is a unit box.
@@ -43,6 +45,7 @@ PLACE_HALF = {
     "chest": 1.5,
     "clawPurchase": 3.0,
     "clawSwitch": 3.0,
+    "worldMapAccess": worldmap.ACCESS_HALF,
 }
 SETBACK = 1.5          # house front to block edge: the pavement
 HOUSE_GAP = (1.5, 3.0)  # free ground between neighbouring houses
@@ -298,6 +301,7 @@ class Level:
         self.trash = []
         self.bonus = []
         self.reserved_sections = {}
+        self.claw_hint = False  # the level carries the claw level's hint
         self.parks_trees = {}   # (i, j) -> trees to plant
         self.layout()
 
@@ -357,6 +361,18 @@ class Level:
     def reserve(self, name, pos):
         self.reserved.append((square(pos[0], pos[1], PLACE_HALF[name]), name))
 
+    def map_title(self):
+        return self.reserved_sections.get("worldMap", {}).get("title", self.name)
+
+    def map_pin(self):
+        """The level's place on the world map: its description's pin, else its square of a
+        six-wide path that turns at each row's end."""
+        if "worldMap" in self.reserved_sections:
+            return self.reserved_sections["worldMap"]["pin"]
+        row, col = divmod(self.number - 1, 6)
+        col = col if row % 2 == 0 else 5 - col
+        return vec(0.1 + 0.16 * col, 0.1 + 0.267 * row)
+
     def read_places(self):
         rd = self.rd
         p = rd.obj(self.doc["places"], "places",
@@ -380,23 +396,27 @@ class Level:
             self.reserve("chest", chests[-1])
         self.place_lists["chests"] = chests
         if doc.get("clawTruck") is not None:
-            c = rd.obj(doc["clawTruck"], "clawTruck", required=("purchaseZone", "switchZones"))
+            c = rd.obj(doc["clawTruck"], "clawTruck", required=("purchaseZone", "switchZones"), optional=("hint",))
+            self.claw_hint = rd.boolean(c.get("hint", False), "clawTruck.hint")
             self.places["clawPurchase"] = self.place(c["purchaseZone"], "clawTruck.purchaseZone")
             self.reserve("clawPurchase", self.places["clawPurchase"])
             switch = []
             for k, s in enumerate(rd.array(c["switchZones"], "clawTruck.switchZones")):
                 switch.append(self.place(s, f"clawTruck.switchZones[{k}]"))
                 self.reserve("clawSwitch", switch[-1])
-            if not switch:
-                rd.fail("clawTruck.switchZones", "at least one switch zone")
+            if len(switch) != 2:
+                rd.fail("clawTruck.switchZones", "one switch zone for each truck: [shovel truck's, claw truck's]")
             self.place_lists["clawSwitch"] = switch
         if "worldMap" in doc:
-            w = rd.obj(doc["worldMap"], "worldMap", required=("pin",), optional=("title",))
+            w = rd.obj(doc["worldMap"], "worldMap", required=("pin",), optional=("title", "access"))
             pin = rd.pair(w["pin"], "worldMap.pin")
             if not all(0 <= v <= 1 for v in pin):
                 rd.fail("worldMap.pin", "map coordinates lie in [0, 1]")
             self.reserved_sections["worldMap"] = {"pin": vec(*pin), "title": rd.string(w.get("title", self.name),
                                                                                       "worldMap.title")}
+        access = (doc.get("worldMap") or {}).get("access") or worldmap.default_access(self.town, self.places["truckStart"][:2])
+        self.places["worldMapAccess"] = self.place(access, "worldMap.access", opens_block=False)
+        self.reserve("worldMapAccess", self.places["worldMapAccess"])
         if "pedestrians" in doc:
             p = rd.obj(doc["pedestrians"], "pedestrians", optional=("walkers", "residents"))
             walkers = []
@@ -681,7 +701,7 @@ class Level:
             "_UIController": ref("HUD", "UiController"),
             "garbageParent": ref("Trash"),
             "updSystem": ref("UpdateSystem", "UpdateSystem"),
-            "changes": [],
+            "changes": clawtruck.changes() if "clawPurchase" in self.places else [],
             "stars": [ref("HUD/" + p) for p in hud["stars"]],
             "Player": ref("Truck"),
             "Money": {"template": "MoneyNote"},
@@ -734,6 +754,7 @@ class Level:
             at(name, "ZoomOutArea", (x, z, 0), {".": {"components": {"BaseZoomOut": {"_cf": camera_follow}}}})
             for name, (x, z, _) in zoom_spots]}
         nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom]
+        nodes += worldmap.scene_nodes(self, vec)
         if self.bonus:
             nodes.append({"name": "Bonus", "children": [
                 {"template": "BonusMoney", "name": f"BonusMoney{k + 1:02d}", "position": vec(x, 0, z)}
@@ -764,7 +785,8 @@ class Level:
                 "rotation": vec(CAMERA_PITCH, 0, 0),
                 "components": [{"type": "Camera", "fields": {"backgroundColor": background, "farClip": 400,
                                                               "fieldOfView": 55}},
-                               {"type": "CameraFollow", "fields": follow}]}
+                               {"type": "CameraFollow", "fields": follow}] +
+                [c for c in [clawtruck.hint_camera(self, vec)] if c]}
 
     def world(self):
         t = self.town
@@ -847,10 +869,11 @@ class Level:
         if lamps:
             children.append({"name": "Lamps", "children": lamps})
         children.append({"name": "Fence", "children": fence})
-        return {"name": "World", "children": children}
+        return {"name": "World", "components": [{"type": "SceneControl", "fields": {"Daytime": not self.night}}],
+                "children": children}
 
     def scene(self):
-        nodes = self.game_nodes()
+        nodes = self.game_nodes() + clawtruck.scene_nodes(self, vec)
         nodes.append(self.camera())
         nodes.append(self.world())
         # The trash parent: its children are the pieces still lying in the level.
@@ -880,12 +903,16 @@ def dump_asset(doc):
     return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
 
 
-def kit_files(materials):
-    """The game's templates, animator controllers and clips (see kit.py)."""
+def kit_files(materials, levels):
+    """The game's templates, animator controllers and clips (see kit.py, worldmap.py)."""
     out = {}
-    for name, root in sorted(kit.templates().items()):
+    templates, controllers = kit.templates(), kit.animators()
+    if len(levels) != worldmap.ENTRIES:
+        raise DescriptionError(f"levels: the world map has {worldmap.ENTRIES} entries, the descriptions give {len(levels)}")
+    worldmap.extend(templates, controllers, [(lv.map_title(), lv.map_pin()) for lv in levels])
+    for name, root in sorted(templates.items()):
         out[f"templates/{name}.json"] = dump_template(root)
-    for name, doc in sorted(kit.animators().items()):
+    for name, doc in sorted(controllers.items()):
         out[f"animators/{name}.json"] = dump_asset(doc)
     for name, doc in sorted(kit.animation_clips().items()):
         out[f"animations/{name}.json"] = dump_asset(doc)
@@ -907,13 +934,15 @@ def generate(content):
             raise DescriptionError(f"{levels_dir}: level files must be numbered 01, 02, ... without gaps ({n})")
     out = {}
     plan = []
+    levels = []
     for k, n in enumerate(names):
         path = os.path.join(levels_dir, n)
         level = Level(read_json(path), os.path.join("levels", n), k + 1, materials)
         rel = f"scenes/{n}"
         out[rel] = dump_scene(level.scene())
         plan.append(level.plan(rel))
-    out.update(kit_files(materials))
+        levels.append(level)
+    out.update(kit_files(materials, levels))
     out["scenes.json"] = '{"scenes": [\n' + ",\n".join(f'  "scenes/{n}"' for n in names) + "\n]}\n"
     return out, plan
 

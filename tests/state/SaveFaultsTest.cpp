@@ -1,0 +1,203 @@
+// The save file under a failing disk and odd things at its path: the live record stays the
+// authority, only damage is treated as damage, and nothing blocks.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Paths.h"
+#include "state/DamagedSaves.h"
+#include "state/GameData.h"
+#include "state/SaveCodec.h"
+#include "state/SaveSystem.h"
+#include "state/SaveTestSupport.h"
+
+namespace scoop {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+class SaveFaultsTest : public testing::TempDataDirTest {
+protected:
+    void TearDown() override {
+        SaveSystem::SetFaults({});
+        testing::TempDataDirTest::TearDown();
+    }
+    static void Fault(const char* text) {
+        SaveFaults f;
+        std::string error;
+        ASSERT_TRUE(SaveFaults::Parse(text, f, error)) << error;
+        SaveSystem::SetFaults(f);
+    }
+    bool Kept(int n) const { return fs::exists(dir / ("data.qnd.damaged-" + std::to_string(n))); }
+};
+
+TEST_F(SaveFaultsTest, WhileTheFileIsBehindLoadGivesTheLiveRecordAndTheNextSaveCatchesUp) {
+    const GameData first = testing::DistinctRecord();
+    ASSERT_TRUE(SaveSystem::Save(first));
+    GameData second = first;
+    second.money = 7;
+    GameData third = first;
+    third.money = 8;
+
+    LogCapture log;
+    Fault("fail-write=1");
+    EXPECT_FALSE(SaveSystem::Save(second));
+    EXPECT_TRUE(SaveSystem::FileIsBehind());
+    EXPECT_EQ(SaveSystem::TryLoad().data, first) << "the file keeps the previous save";
+    EXPECT_EQ(SaveSystem::Load(), second) << "readers agree with the player";
+
+    EXPECT_TRUE(SaveSystem::Save(third));
+    EXPECT_FALSE(SaveSystem::FileIsBehind());
+    EXPECT_EQ(SaveSystem::TryLoad().data, third);
+    EXPECT_EQ(SaveSystem::Load(), third);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("Save failed"));
+    EXPECT_TRUE(log.Contains("Saving works again"));
+}
+
+TEST_F(SaveFaultsTest, FaultsOfEveryKindKeepTheFileWhole) {
+    for (const char* fault : {"fail-write=1", "fail-rename=1", "disk-bytes=100", "disk-bytes=0", "fail-writes-from=1"}) {
+        SCOPED_TRACE(fault);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(SaveSystem::Save(testing::DistinctRecord()));
+        const std::vector<uint8_t> before = ReadBytes(SavePath());
+        Fault(fault);
+        EXPECT_FALSE(SaveSystem::Save(GameData()));
+        EXPECT_EQ(ReadBytes(SavePath()), before);
+        EXPECT_FALSE(fs::exists(dir / "data.qnd.tmp"));
+        EXPECT_EQ(SaveSystem::Load(), GameData());
+        SaveSystem::SetFaults({});
+        EXPECT_TRUE(SaveSystem::SyncToDisk()) << "level end writes what the disk missed";
+        EXPECT_EQ(ReadBytes(SavePath()), SaveCodec::Encode(GameData()));
+    }
+}
+
+TEST_F(SaveFaultsTest, SavesInABatchReachTheFileAsOneWrite) {
+    ASSERT_TRUE(SaveSystem::Save(GameData()));
+    const int64_t before = SaveSystem::WriteCount();
+    GameData d;
+    {
+        SaveSystem::Batch outer;
+        d.money = 1;
+        SaveSystem::Save(d);
+        {
+            SaveSystem::Batch inner;
+            d.speedLevel1 = 1;
+            SaveSystem::Save(d);
+        }
+        EXPECT_EQ(SaveSystem::WriteCount(), before) << "only the outermost batch writes";
+        EXPECT_EQ(SaveSystem::Load(), d) << "the game sees its saves in order";
+        EXPECT_EQ(SaveSystem::TryLoad().data, GameData());
+    }
+    EXPECT_EQ(SaveSystem::WriteCount(), before + 1);
+    EXPECT_EQ(SaveSystem::TryLoad().data, d);
+    { SaveSystem::Batch empty; }
+    EXPECT_EQ(SaveSystem::WriteCount(), before + 1) << "a batch without saves writes nothing";
+}
+
+// Mended: any read error moved a good save aside and started the player afresh.
+TEST_F(SaveFaultsTest, AReadErrorLeavesAGoodSaveWhereItIs) {
+    for (const char* fault : {"read-error=EMFILE", "read-error=EIO", "read-error=EACCES"}) {
+        SCOPED_TRACE(fault);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Paths::SetPersistentDataPath(dir / fault);  // a folder of its own: the run's memory is per folder
+        ASSERT_TRUE(SaveSystem::Save(testing::DistinctRecord()));
+        const fs::path save = dir / fault / "data.qnd";
+        const std::vector<uint8_t> good = ReadBytes(save);
+
+        LogCapture log;
+        Fault(fault);
+        EXPECT_EQ(SaveSystem::TryLoad().status, SaveSystem::LoadResult::Status::Unreadable);
+        EXPECT_EQ(SaveSystem::Load(), GameData()) << "the game goes on from a fresh record";
+        GameData played;
+        played.money = 99;
+        EXPECT_FALSE(SaveSystem::Save(played)) << "nothing is written over a save it could not read";
+        EXPECT_EQ(SaveSystem::Load(), played);
+        SaveSystem::SetFaults({});
+        SaveSystem::SyncToDisk();
+        EXPECT_EQ(ReadBytes(save), good);
+        EXPECT_FALSE(fs::exists(dir / fault / "data.qnd.damaged-1"));
+        EXPECT_EQ(log.Lines().size(), 3u);  // cannot read (twice: TryLoad, Load), saves held once
+    }
+}
+
+// Mended: a pipe at the save path was opened for reading and blocked the start for good.
+TEST_F(SaveFaultsTest, APipeOrADeviceAtThePathIsNeverOpened) {
+    ASSERT_EQ(mkfifo(SavePath().c_str(), 0644), 0);
+    alarm(20);  // a blocking open would otherwise hang the test run
+    LogCapture log;
+    EXPECT_EQ(SaveSystem::Load(), GameData());
+    alarm(0);
+    EXPECT_TRUE(fs::is_fifo(dir / "data.qnd.damaged-1"));
+    EXPECT_EQ(ReadBytes(SavePath()), SaveCodec::Encode(GameData()));
+    EXPECT_TRUE(log.Contains("not a regular file"));
+
+    // A link to a device is not followed into it either.
+    fs::remove(SavePath());
+    fs::create_symlink("/dev/zero", SavePath());
+    EXPECT_EQ(SaveSystem::TryLoad().status, SaveSystem::LoadResult::Status::Damaged);
+    EXPECT_TRUE(fs::is_symlink(dir / "data.qnd.damaged-2"));
+}
+
+TEST_F(SaveFaultsTest, APipeOrALinkAtTheTemporaryPathIsReplacedNotWrittenThrough) {
+    ASSERT_EQ(mkfifo((dir / "data.qnd.tmp").c_str(), 0644), 0);
+    alarm(20);
+    EXPECT_TRUE(SaveSystem::Save(testing::DistinctRecord()));
+    alarm(0);
+    const fs::path target = dir / "elsewhere";
+    WriteBytes(target, {1, 2, 3});
+    fs::create_symlink(target, dir / "data.qnd.tmp");
+    EXPECT_TRUE(SaveSystem::Save(GameData()));
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(fs::is_symlink(SavePath()));
+    EXPECT_EQ(SaveSystem::TryLoad().data, GameData());
+}
+
+// Mended: a damaged file that could not be moved aside was reported on every load.
+TEST_F(SaveFaultsTest, AFileThatCannotBeMovedAsideIsReportedOnce) {
+    WriteBytes(SavePath(), testing::Truncated(100));
+    Fault("keep-aside-error=EACCES");
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SaveSystem::TryLoad().status, SaveSystem::LoadResult::Status::Damaged);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("could not be kept aside"));
+}
+
+TEST_F(SaveFaultsTest, ATemporaryFileLeftByACutWriteIsRemovedAtStart) {
+    ASSERT_TRUE(SaveSystem::Save(testing::DistinctRecord()));
+    WriteBytes(dir / "data.qnd.tmp", {1, 2, 3});
+    LogCapture log;
+    EXPECT_EQ(SaveSystem::Load(), testing::DistinctRecord());
+    EXPECT_FALSE(fs::exists(dir / "data.qnd.tmp"));
+    EXPECT_TRUE(log.Contains("cut short"));
+}
+
+TEST_F(SaveFaultsTest, FaultTextsAreParsedOrRefused) {
+    SaveFaults f;
+    std::string error;
+    ASSERT_TRUE(SaveFaults::Parse("kill-at=12:mid-write,fail-rename=3,disk-bytes=40,read-error=EIO", f, error));
+    EXPECT_EQ(f.killAt, 12);
+    EXPECT_EQ(f.killPhase, SaveFaults::KillPhase::MidWrite);
+    EXPECT_EQ(f.failRename, 3);
+    EXPECT_EQ(f.diskBytes, 40);
+    EXPECT_EQ(f.readErrno, EIO);
+    for (const char* bad : {"kill-at=x", "kill-at=3:later", "frobnicate=1", "read-error=EWHAT", "disk-bytes="}) {
+        EXPECT_FALSE(SaveFaults::Parse(bad, f, error)) << bad;
+        EXPECT_NE(error.find("save faults"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace scoop
