@@ -46,8 +46,8 @@ bool WindowedGame::Open(const Options& o, std::string& error) {
         PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::move(host)));
     }
     if (options.installVibration) {
-        auto make = options.makeVibrator ? options.makeVibrator
-                                         : [] { return std::unique_ptr<AndroidBridge>(std::make_unique<DesktopBridge>()); };
+        std::function<std::unique_ptr<AndroidBridge>()> make = options.makeVibrator;
+        if (!make) make = [] { return std::unique_ptr<AndroidBridge>(std::make_unique<DesktopBridge>()); };
         VibrationManager::SetBridge(make());
         haptics = std::make_shared<BridgeHaptics>(make());
         Haptics::SetHandler([h = haptics] { h->Vibrate(); });
