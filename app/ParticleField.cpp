@@ -28,6 +28,7 @@ void ParticleField::Spawn(EmitterState& state, const ParticleEmitter& e, Vec3 or
     p.age = 0.0f;
     p.lifetime = std::max(0.05f, e.lifetime * (0.8f + 0.4f * NextUnit()));
     p.size = e.size;
+    p.gravity = e.gravity;
     p.color = e.color;
     state.particles.push_back(p);
 }
@@ -38,6 +39,7 @@ void ParticleField::Advance(Scene& scene, float dt) {
             p.age += dt;
             p.position += p.velocity * dt;
             p.velocity *= 1.0f - std::min(1.0f, 1.5f * dt);
+            p.velocity.y -= p.gravity * dt;
         }
         auto& ps = state.particles;
         ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.lifetime; }), ps.end());

@@ -21,6 +21,7 @@ public:
         float age;
         float lifetime;
         float size;
+        float gravity;
         Vec4 color;
     };
 

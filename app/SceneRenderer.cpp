@@ -26,6 +26,7 @@ float PatternOf(const Material& m) {
     if (m.texture == "stripes") return SceneRenderer::kStripes;
     if (m.texture == "checker") return SceneRenderer::kChecker;
     if (m.texture == "road") return SceneRenderer::kRoad;
+    if (m.texture == "outline") return SceneRenderer::kOutline;
     return SceneRenderer::kPlain;
 }
 

@@ -33,7 +33,7 @@ public:
         Vec4 emission;  // rgb emission, w: the pattern (see Pattern)
         Vec4 uv;        // xy scale, zw offset of "_MainTex"
     };
-    enum Pattern { kPlain = 0, kStripes = 1, kChecker = 2, kRoad = 3, kBlob = 4, kParticle = 5 };
+    enum Pattern { kPlain = 0, kStripes = 1, kChecker = 2, kRoad = 3, kBlob = 4, kParticle = 5, kOutline = 6 };
 
     SceneRenderer() = default;
     ~SceneRenderer();

@@ -46,6 +46,14 @@ out vec4 fragColor;
 void main() {
     int pattern = int(vEmission.w + 0.5);
     vec4 base = vColor;
+    if (pattern == 6) {
+        // See-through: a faint glass with the box's edges drawn, whatever the colour's alpha,
+        // so a house that turns see-through still shows where it stands.
+        vec2 e = min(vRawUv, vec2(1.0) - vRawUv);
+        float edge = 1.0 - smoothstep(0.0, 0.035, min(e.x, e.y));
+        fragColor = vec4(vec3(0.96, 0.98, 1.0), 0.12 + 0.5 * edge);
+        return;
+    }
     if (pattern >= 4) {
         // Blob shadows and particles: unlit soft discs.
         float d = length(vRawUv - vec2(0.5)) * 2.0;

@@ -59,6 +59,9 @@ int RunWindowed(const WindowedRunOptions& o) {
         const nlohmann::json summary{{"piecesCollected", s.piecesCollected},
                                      {"notesCredited", s.notesCredited},
                                      {"upgradesBought", s.upgradesBought},
+                                     {"chestsOpened", bot->Bot().GetChestStats().chestsOpened},
+                                     {"chestRewards", bot->Bot().GetChestStats().chestRewards},
+                                     {"freeRewards", bot->Bot().GetChestStats().freeRewards},
                                      {"money", gc ? gc->money : 0},
                                      {"stars", gc ? gc->countofStars : 0}};
         std::printf("%s\n", summary.dump().c_str());

@@ -83,6 +83,7 @@ nlohmann::json HeadlessGame::Summary() const {
     const Scene* scene = engine ? engine->ActiveScene() : nullptr;
     const HeadlessRunner::Stats stats = runner ? runner->GetStats() : HeadlessRunner::Stats{};
     const PlayerBot::Stats played = bot ? bot->GetStats() : PlayerBot::Stats{};
+    const ChestPlay::Stats chestsPlayed = bot ? bot->GetChestStats() : ChestPlay::Stats{};
     return nlohmann::json{
         {"simulatedSeconds", Rounded(stats.simulatedSeconds)},
         {"frames", stats.frames},
@@ -99,6 +100,12 @@ nlohmann::json HeadlessGame::Summary() const {
         {"clawBought", gc ? gc->isClawBuyed : false},
         {"clawRemaining", gc ? gc->clawRemaininPrice : 0},
         {"piecesByClaw", played.piecesByClaw},
+        {"chestsSeen", chestsPlayed.chestsSeen},
+        {"chestsOpened", chestsPlayed.chestsOpened},
+        {"chestRewards", chestsPlayed.chestRewards},
+        {"chestMoney", chestsPlayed.chestMoney},
+        {"freeRewards", chestsPlayed.freeRewards},
+        {"freeMoney", chestsPlayed.freeMoney},
         {"savesWritten", SaveSystem::WriteCount() - savesAtStart},
         {"meanFrameMs", Rounded(stats.meanMs)},
         {"worstFrameMs", Rounded(stats.worstMs)},

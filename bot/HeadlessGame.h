@@ -43,8 +43,9 @@ public:
 
     // One line of JSON: simulatedSeconds, frames, scene (the one it ended on), levelsPlayed
     // (scenes opened in this run, the first included), money, stars, progress, piecesCollected,
-    // notesCredited, upgradesBought, truck, clawBought, clawRemaining, piecesByClaw,
-    // savesWritten, meanFrameMs, worstFrameMs.
+    // notesCredited, upgradesBought, truck, clawBought, clawRemaining, piecesByClaw, the chests
+    // and rewards the bot met (chestsSeen, chestsOpened, chestRewards, chestMoney, freeRewards,
+    // freeMoney), savesWritten, meanFrameMs, worstFrameMs.
     nlohmann::json Summary() const;
 
     Engine& GetEngine() { return *engine; }

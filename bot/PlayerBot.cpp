@@ -120,6 +120,7 @@ void PlayerBot::StartScene(const View& v) {
     stuckFrame = frame;
     tappedKind = -1;
     std::fill(std::begin(refusals), std::end(refusals), 0);
+    chests.StartScene(*v.scene);
 }
 
 int PlayerBot::CheapestAffordable(const View& v) const {
@@ -141,6 +142,7 @@ PlayerBot::Goal PlayerBot::Choose(const View& v) {
     if (goal == Goal::Recycler && v.carried > 0) return goal;
     if (goal == Goal::Money && (v.stackedNotes > 0 || v.converting)) return goal;
     if (goal == Goal::Upgrade && CheapestAffordable(v) >= 0) return goal;
+    if (chestTarget) return Goal::Chest;
     if (v.stackedNotes > 0 || (goal == Goal::Recycler && v.converting)) return Goal::Money;
     if (auto errand = claw.Next(*v.gc, v.truck->Position(), v.carried, frame)) {
         clawErrand = *errand;
@@ -311,6 +313,9 @@ void PlayerBot::Act(const View& v) {
         case Goal::Claw:
             DriveTo(v, clawErrand.target, clawErrand.arriveRadius, true);
             break;
+        case Goal::Chest:
+            DriveTo(v, chestTarget->Position(), 0.0f, false);
+            break;
         case Goal::Upgrade: {
             Node* area = v.upgradeArea->GetNode();
             DriveTo(v, area->Position(), 1.2f, true);
@@ -336,6 +341,10 @@ void PlayerBot::BeforeFrame() {
         }
         return;
     }
+    // The reward panel and the SDK's video cover the pad and the map alike: they come first.
+    if (chests.BeforeFrame(*v.scene, finger, frame, v.gc->money)) return;
+    chestTarget = Ref<Node>(chests.NearChest(*v.scene, v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh(),
+                                             v.truck->Position()));
     const Goal next = Choose(v);
     // The open map holds the truck too: it is played before a halt is waited out.
     onMap = mapPlay.Step(*v.scene, *v.gc, LevelDone(v, next), frame);
@@ -370,6 +379,7 @@ void PlayerBot::AfterFrame() {
         flyingNotes.clear();
         return;
     }
+    chests.AfterFrame(frame, gc->money);
     if (Node* trash = gc->garbageParent.Get()) {
         const int64_t collected = collectedBefore + std::max(0, initialTrash - trash->ChildCount());
         if (gc->CurrentTruckID == 1) stats.piecesByClaw += collected - stats.piecesCollected;

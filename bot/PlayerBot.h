@@ -5,6 +5,7 @@
 
 #include "bot/BotFinger.h"
 #include "bot/ClawPlay.h"
+#include "bot/ChestPlay.h"
 #include "bot/MapPlay.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -24,12 +25,12 @@ class SpecialMoneyController;
 // Goals, like a sensible player: the nearest lying trash along the navigation mesh; the
 // recycler once the container is full (or nothing is left to collect); the money spot while
 // notes are stacked or on their way; the upgrade area, buying the cheapest affordable upgrade,
-// whenever the money allows one; the claw truck once it is on offer (ClawPlay); once the
-// level has two stars and nothing worth doing is left, the world map, to go on to the next
-// level (MapPlay).
+// whenever the money allows one; the claw truck once it is on offer (ClawPlay); a visible chest
+// when one is near (ChestPlay); once the level has two stars and nothing worth doing is left,
+// the world map, to go on to the next level (MapPlay).
 class PlayerBot {
 public:
-    enum class Goal { None, Trash, Recycler, Money, Upgrade, Claw };
+    enum class Goal { None, Trash, Recycler, Money, Upgrade, Claw, Chest };
     struct Stats {
         int64_t piecesCollected = 0;  // pieces that left a level's trash parent
         int64_t notesCredited = 0;    // money notes that reached the money icon
@@ -48,6 +49,7 @@ public:
     // The bot is on its way to the map, on the map, or leaving the level through it.
     bool OnMap() const { return onMap; }
     const Stats& GetStats() const { return stats; }
+    const ChestPlay::Stats& GetChestStats() const { return chests.GetStats(); }
 
 private:
     struct View;
@@ -66,6 +68,8 @@ private:
     BotFinger finger;
     MapPlay mapPlay{finger};
     Stats stats;
+    ChestPlay chests;
+    Ref<Node> chestTarget;
     Goal goal = Goal::None;
     bool onMap = false;
     int lastLying = -1;

@@ -6,9 +6,11 @@
 namespace scoop {
 
 void UIOpenCloser::Close() {
-    if (Animator* animator = GetNode()->GetComponent<Animator>()) animator->Play("Close", 0);
+    if (Animator* animator = GetComponent<Animator>()) animator->Play("Close", 0);
 }
 
-void UIOpenCloser::DisableGO() { GetNode()->SetActive(false); }
+void UIOpenCloser::DisableGO() {
+    GetNode()->SetActive(false);
+}
 
 }  // namespace scoop

@@ -4,7 +4,8 @@
 
 namespace scoop {
 
-// A panel's closing: Close plays its "Close" state, whose end calls DisableGO.
+// Closes any panel with an animator the same way as the reward panel: "Close", then DisableGO
+// from the end of that animation.
 class UIOpenCloser : public Behaviour {
 public:
     void Close();

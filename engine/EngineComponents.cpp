@@ -84,6 +84,7 @@ void RegisterEngineComponents() {
         .Field("lifetime", &ParticleEmitter::lifetime)
         .Field("size", &ParticleEmitter::size)
         .Field("speed", &ParticleEmitter::speed)
+        .Field("gravity", &ParticleEmitter::gravity)
         .Field("color", &ParticleEmitter::color)
         .Action("Play", &ParticleEmitter::Play)
         .Action("Stop", &ParticleEmitter::Stop);

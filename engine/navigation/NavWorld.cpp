@@ -203,8 +203,18 @@ bool NavWorld::SetDestination(int agent, glm::vec3 point) {
         if (a->crowdIndex < 0) return false;
         if (crowd->getAgent(a->crowdIndex)->state != DT_CROWDAGENT_STATE_WALKING) return false;
     }
+    const glm::vec3 destination = mesh.ToGround(at.meshPos);
+    // The same point asked for again (people re-aim at their goal every frame) keeps the path
+    // already planned or being planned instead of searching it anew.
+    if (a->hasDestination && a->crowdIndex >= 0 && destination == a->destination) {
+        const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex);
+        if (ag->targetRef == at.ref && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
+            ag->targetState != DT_CROWDAGENT_TARGET_FAILED && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY) {
+            return true;
+        }
+    }
     a->hasDestination = true;
-    a->destination = mesh.ToGround(at.meshPos);
+    a->destination = destination;
     // A disabled agent asks when it is enabled again.
     if (a->crowdIndex < 0) return true;
     return crowd->requestMoveTarget(a->crowdIndex, at.ref, &at.meshPos.x);

@@ -21,7 +21,8 @@ struct NavAgentParams {
 };
 
 struct NavWorldSettings {
-    int maxAgents = 128;
+    // Room for the busiest level's townsfolk and the truck, with a margin.
+    int maxAgents = 256;
     // The largest agent radius; sizes the crowd's neighbour grid.
     float maxAgentRadius = 2.0f;
 };
@@ -63,6 +64,7 @@ public:
     // Teleports to the mesh point nearest pos; false when there is none (the agent stays put).
     bool Warp(int agent, glm::vec3 pos);
     // Walks to the mesh point nearest point; false when there is none or the agent cannot move.
+    // Asking again for the destination it already walks to keeps the path planned for it.
     bool SetDestination(int agent, glm::vec3 point);
     void ClearDestination(int agent);
     bool HasDestination(int agent) const;

@@ -17,7 +17,8 @@ struct Material {
     Vec4 color{1.0f};
     Vec3 emission{0.0f};
     bool transparent = false;
-    // Procedural texture: "" (none), "stripes", "checker", "road".
+    // Procedural texture: "" (none), "stripes", "checker", "road", "outline" (see-through glass
+    // with the edges drawn, whatever the colour's alpha).
     std::string texture;
     Vec2 textureScale{1.0f};
     std::map<std::string, Vec2, std::less<>> textureOffsets;

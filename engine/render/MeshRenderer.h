@@ -36,6 +36,8 @@ public:
     float lifetime = 0.6f;    // seconds
     float size = 0.3f;
     float speed = 1.5f;
+    // Metres per second squared pulling the particles down: 0 drifts like dust, more falls like confetti.
+    float gravity = 0.0f;
     Vec4 color{0.8f, 0.75f, 0.65f, 0.8f};
 
     void Play() { emitting = true; }

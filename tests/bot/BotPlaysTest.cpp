@@ -55,7 +55,7 @@ protected:
     }
     // Where the bot stands, for a failure message.
     static std::string Where(HeadlessGame& game) {
-        static const char* goals[] = {"none", "trash", "recycler", "money", "upgrade", "claw"};
+        static const char* goals[] = {"none", "trash", "recycler", "money", "upgrade", "claw", "chest"};
         const GameController* gc = GameController::instance.Get();
         Scene* scene = game.GetEngine().ActiveScene();
         if (!gc || !gc->Player || !scene) return "no level";

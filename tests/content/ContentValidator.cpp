@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "content/ClawTruckRules.h"
+#include "content/ChestRules.h"
 #include "content/GameObjectRules.h"
+#include "content/TownsfolkRules.h"
 #include "content/WorldMapRules.h"
 #include "content/LevelGenTool.h"
 #include "content/TutorialRules.h"
@@ -303,10 +305,13 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
     rules.CheckHud(scene);
     rules.CheckTrash(scene, Plan(index).plannedTrash, Plan(index).bigTrash, Plan(index).veryBigTrash);
     rules.CheckReachability(scene);
+    CheckTownsfolk(scene, rules, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
     WorldMapRules(rules, [&](const std::string& node, const std::string& what) { Fail(index, node, what); })
         .Check(scene, Plan(index).night);
     TutorialRules([&](const std::string& node, const std::string& what) { Fail(index, node, what); }).Check(index, scene);
     CheckClawTruck(scene, content, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
+    ChestRules::Check(scene, rules, Plan(index).places,
+                      [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
 }
 
 void ContentValidator::CheckRunsCleanly(int index, int frames) {

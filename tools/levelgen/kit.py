@@ -248,7 +248,8 @@ def truck():
     ]))
     return node("Truck", tag="Player", components=[
         comp("NavAgent", speed=13.0, acceleration=60.0, radius=1.1, height=2.5, angularSpeed=0.0),
-        comp("PlayerController", _touchPad=None, navMeshAgent=ref(".", "NavAgent"),
+        # Moving: the townsfolk run from it.
+        comp("PlayerController", moving=True, _touchPad=None, navMeshAgent=ref(".", "NavAgent"),
              WheelsParticles=[ref("Model/Dust/DustL", "ParticleEmitter"), ref("Model/Dust/DustR", "ParticleEmitter")]),
         comp("TruckController"),
         comp("Animator", controller="Truck"),
@@ -583,7 +584,7 @@ def hud():
         comp("UiRect"),
         ui,
         comp("NextLevelController", NextLevelContainer=ref("NextLevel")),
-    ], children=[pad, top, full, panel, next_level, next_text, *settings_ui.hud_children()])
+    ], children=[pad, top, full, panel, next_level, next_text, chests.reward_panel(), *settings_ui.hud_children()])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -649,6 +650,7 @@ def animators():
                          {"from": "Shown", "to": "Hidden", "conditions": [{"param": "Full", "equals": False}]}]),
         "CrushEffect": controller([{"name": "Burst", "clip": "CrushBurst"}], [
             clip("CrushBurst", 0.8, [track("", "active", [[0, True], [0.8, False]])])]),
+        **chests.animators(),
         **settings_ui.animators(),
     }
 
@@ -664,10 +666,12 @@ def templates():
            "ZoomOutArea": zoom_out_area(), "HUD": hud(), "Sounds": sounds()}
     out.update(trash_templates())
     out.update(money_templates())
+    out.update(chests.templates())
     import clawtruck
     out.update(clawtruck.templates())
     return out
 
 
 # Feature modules build on the blocks above.
+import chests  # noqa: E402
 import settings_ui  # noqa: E402

@@ -23,8 +23,10 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
+import chests  # noqa: E402
 import clawtruck  # noqa: E402
 import kit  # noqa: E402
+import townsfolk  # noqa: E402
 import worldmap  # noqa: E402
 import tutorial  # noqa: E402
 
@@ -301,6 +303,7 @@ class Level:
         self.trash = []
         self.bonus = []
         self.reserved_sections = {}
+        self.townsfolk = None
         self.claw_hint = False  # the level carries the claw level's hint
         self.parks_trees = {}   # (i, j) -> trees to plant
         self.layout()
@@ -390,11 +393,7 @@ class Level:
         """Sections later work fills in; read strictly now so that their positions are checked."""
         rd = self.rd
         doc = self.doc
-        chests = []
-        for k, c in enumerate(rd.array(doc.get("chests", []), "chests")):
-            chests.append(self.place(c, f"chests[{k}]"))
-            self.reserve("chest", chests[-1])
-        self.place_lists["chests"] = chests
+        self.place_lists["chests"] = chests.read_places(self)
         if doc.get("clawTruck") is not None:
             c = rd.obj(doc["clawTruck"], "clawTruck", required=("purchaseZone", "switchZones"), optional=("hint",))
             self.claw_hint = rd.boolean(c.get("hint", False), "clawTruck.hint")
@@ -418,20 +417,8 @@ class Level:
         self.places["worldMapAccess"] = self.place(access, "worldMap.access", opens_block=False)
         self.reserve("worldMapAccess", self.places["worldMapAccess"])
         if "pedestrians" in doc:
-            p = rd.obj(doc["pedestrians"], "pedestrians", optional=("walkers", "residents"))
-            walkers = []
-            for k, w in enumerate(rd.array(p.get("walkers", []), "pedestrians.walkers")):
-                rd.obj(w, f"pedestrians.walkers[{k}]", required=("loop",))
-                loop = [self.place(s, f"pedestrians.walkers[{k}].loop[{n}]", opens_block=False)
-                        for n, s in enumerate(rd.array(w["loop"], f"pedestrians.walkers[{k}].loop"))]
-                if len(loop) < 2:
-                    rd.fail(f"pedestrians.walkers[{k}].loop", "a loop needs at least two points")
-                walkers.append([vec(x, z) for x, z, _ in loop])
-            residents = []
-            for k, r in enumerate(rd.array(p.get("residents", []), "pedestrians.residents")):
-                rd.obj(r, f"pedestrians.residents[{k}]", required=("home",))
-                residents.append(list(self.cell(r["home"], f"pedestrians.residents[{k}].home")))
-            self.reserved_sections["pedestrians"] = {"walkers": walkers, "residents": residents}
+            self.townsfolk = townsfolk.read(self, doc["pedestrians"])
+            self.reserved_sections["pedestrians"] = townsfolk.plan_view(self.townsfolk)
         if "tutorial" in doc:
             tut = rd.obj(doc["tutorial"], "tutorial", required=("enabled",))
             self.reserved_sections["tutorial"] = {"enabled": rd.boolean(tut["enabled"], "tutorial.enabled")}
@@ -727,6 +714,7 @@ class Level:
             for button, action in (("Buy", paid), ("Free", free)):
                 hud_over[f"{hud['upgradePanel']}/{row}/Buttons/{button}"] = {
                     "components": {"UiButton": {"onClick": [{"target": system, "action": action}]}}}
+        hud_over.update(chests.hud_overrides())
         hud_node = {"template": "HUD", "name": "HUD", "overrides": hud_over}
 
         def at(name, template, pos, overrides=None):
@@ -753,7 +741,8 @@ class Level:
         zoom = {"name": "ZoomOut", "children": [
             at(name, "ZoomOutArea", (x, z, 0), {".": {"components": {"BaseZoomOut": {"_cf": camera_follow}}}})
             for name, (x, z, _) in zoom_spots]}
-        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom]
+        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom,
+                 chests.group(self, self.place_lists["chests"])]
         nodes += worldmap.scene_nodes(self, vec)
         if self.bonus:
             nodes.append({"name": "Bonus", "children": [
@@ -786,7 +775,8 @@ class Level:
                 "components": [{"type": "Camera", "fields": {"backgroundColor": background, "farClip": 400,
                                                               "fieldOfView": 55}},
                                {"type": "CameraFollow", "fields": follow}] +
-                [c for c in [clawtruck.hint_camera(self, vec)] if c]}
+                [c for c in [clawtruck.hint_camera(self, vec)] if c],
+                "children": [townsfolk.camera_helper()]}
 
     def world(self):
         t = self.town
@@ -830,7 +820,8 @@ class Level:
             if self.night:
                 over["WindowL"] = {"components": {"MeshRenderer": {"material": window}}}
                 over["WindowR"] = {"components": {"MeshRenderer": {"material": window}}}
-            node = {"template": "House", "name": f"House{n + 1:03d}", "position": vec(h["x"], 0, h["z"])}
+            node = {"template": townsfolk.house_template(h["size"]), "name": f"House{n + 1:03d}",
+                    "position": vec(h["x"], 0, h["z"])}
             if h["yaw"]:
                 node["rotation"] = vec(0, h["yaw"], 0)
             node["overrides"] = over
@@ -874,10 +865,13 @@ class Level:
 
     def scene(self):
         nodes = self.game_nodes() + clawtruck.scene_nodes(self, vec)
-        nodes.append(self.camera())
+        nodes.append(dict(self.camera(), children=[chests.confetti()]))
         nodes.append(self.world())
         # The trash parent: its children are the pieces still lying in the level.
         nodes.append({"name": "Trash", "children": self.trash_nodes()})
+        people = townsfolk.nodes(self, self.townsfolk)
+        if people:
+            nodes.append(people)
         tutorial.apply(self, nodes)
         return {"name": f"Level {self.number:02d} {self.name}", "nodes": nodes}
 
@@ -906,7 +900,8 @@ def dump_asset(doc):
 def kit_files(materials, levels):
     """The game's templates, animator controllers and clips (see kit.py, worldmap.py)."""
     out = {}
-    templates, controllers = kit.templates(), kit.animators()
+    templates = {**kit.templates(), **townsfolk.templates()}
+    controllers = {**kit.animators(), **townsfolk.animators()}
     if len(levels) != worldmap.ENTRIES:
         raise DescriptionError(f"levels: the world map has {worldmap.ENTRIES} entries, the descriptions give {len(levels)}")
     worldmap.extend(templates, controllers, [(lv.map_title(), lv.map_pin()) for lv in levels])
