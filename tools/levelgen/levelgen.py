@@ -865,7 +865,8 @@ class Level:
 
     def scene(self):
         nodes = self.game_nodes() + clawtruck.scene_nodes(self, vec)
-        nodes.append(dict(self.camera(), children=[chests.confetti()]))
+        camera = self.camera()
+        nodes.append(dict(camera, children=[chests.confetti()] + camera.get("children", [])))
         nodes.append(self.world())
         # The trash parent: its children are the pieces still lying in the level.
         nodes.append({"name": "Trash", "children": self.trash_nodes()})
