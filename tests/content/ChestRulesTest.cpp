@@ -45,6 +45,13 @@ public:
         }
         throw std::runtime_error("no root " + name);
     }
+    // The camera carries other children too (the see-through helper): find by name.
+    Json& CameraChild(const std::string& name) {
+        for (Json& n : Root("Main Camera")["children"]) {
+            if (n["name"] == name) return n;
+        }
+        throw std::runtime_error("no camera child " + name);
+    }
     void EditFile(const std::string& file, const std::function<void(Json&)>& edit) {
         Json doc;
         {
@@ -126,11 +133,11 @@ TEST_F(SpoiledChests, EachRuleNamesTheSceneAndTheNode) {
          },
          "HUD/RewardPanel: its animator's \"Close\" does not end by calling DisableGO"},
         {"the confetti on from the start",
-         [](SpoiledChests& t) { t.Root("Main Camera")["children"][0]["children"][0]["active"] = true; },
+         [](SpoiledChests& t) { t.CameraChild("ConfettiHolder")["children"][0]["active"] = true; },
          "Main Camera/ConfettiHolder/Confetti: the confetti starts switched on"},
         {"the confetti without emitters",
          [](SpoiledChests& t) {
-             t.Root("Main Camera")["children"][0]["children"][0]["children"] = Json::array();
+             t.CameraChild("ConfettiHolder")["children"][0]["children"] = Json::array();
          },
          "Main Camera/ConfettiHolder/Confetti: the confetti has no particle emitter"},
     };

@@ -866,7 +866,8 @@ class Level:
     def scene(self):
         nodes = self.game_nodes() + clawtruck.scene_nodes(self, vec)
         camera = self.camera()
-        nodes.append(dict(camera, children=[chests.confetti()] + camera.get("children", [])))
+        camera["children"] = camera.get("children", []) + [chests.confetti()]
+        nodes.append(camera)
         nodes.append(self.world())
         # The trash parent: its children are the pieces still lying in the level.
         nodes.append({"name": "Trash", "children": self.trash_nodes()})
