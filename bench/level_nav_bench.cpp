@@ -1,4 +1,7 @@
-// Navigation mesh build time of every level scene, as the game builds it when a level opens.
+// Navigation mesh of every level scene: LevelNavBuild/N builds it with Recast from the scene's
+// ground and footprints (what a level opening did before meshes were baked, and still does when
+// the baked file is missing or stale); LevelNavBaked/N reads the mesh baked beside the scene, as
+// a level opens now.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +12,8 @@
 #include <vector>
 
 #include "engine/EngineComponents.h"
+#include "engine/core/Debug.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavWorld.h"
 #include "engine/render/Material.h"
@@ -16,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "state/GameComponents.h"
 
 namespace scoop {
 namespace {
@@ -31,8 +37,9 @@ int CountNodes(const Node* n) {
 void BuildLevelMesh(benchmark::State& state, std::shared_ptr<Scene> scene) {
     int polygons = 0;
     for (auto _ : state) {
-        NavigationSystem system;
-        polygons = system.World(*scene).Mesh().PolygonCount();
+        const NavBuildResult built = NavMeshBuilder::Build(NavigationSystem::GatherSources(*scene));
+        NavWorld world(built);
+        polygons = world.Mesh().PolygonCount();
         benchmark::DoNotOptimize(polygons);
     }
     int nodes = 0;
@@ -41,12 +48,27 @@ void BuildLevelMesh(benchmark::State& state, std::shared_ptr<Scene> scene) {
     state.counters["polygons"] = polygons;
 }
 
+void LoadBakedMesh(benchmark::State& state, std::shared_ptr<Scene> scene) {
+    int polygons = 0;
+    int built = 0;
+    LogCapture log;  // a missing or stale bake says so here
+    for (auto _ : state) {
+        NavigationSystem system;
+        polygons = system.World(*scene).Mesh().PolygonCount();
+        benchmark::DoNotOptimize(polygons);
+    }
+    built = static_cast<int>(log.Lines().size());
+    state.counters["polygons"] = polygons;
+    state.counters["fellBackToBuilding"] = built > 0 ? 1 : 0;
+}
+
 }  // namespace
 }  // namespace scoop
 
 int main(int argc, char** argv) {
     using namespace scoop;
     RegisterEngineComponents();
+    RegisterGameComponents();
     std::string error;
     if (!MaterialLibrary::Load(kContent / "materials.json", error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -67,6 +89,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         benchmark::RegisterBenchmark(("LevelNavBuild/" + std::to_string(index)).c_str(), BuildLevelMesh, scene)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LevelNavBaked/" + std::to_string(index)).c_str(), LoadBakedMesh, scene)
             ->Unit(benchmark::kMillisecond);
         ++index;
     }

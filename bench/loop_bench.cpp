@@ -1,8 +1,10 @@
-// Cost of one frame of the recycling loop on a busy level: 300 trash pieces lying about,
-// a full container unloading into the recycler, 40 notes flying onto the stack and the money
-// spot releasing them to the money icon, with the game controller crediting every note.
-// Rendering is not part of it. Each iteration builds the level (not timed) and times the
-// first second of play; the reported time is the mean of one frame.
+// Cost of one frame of the recycling loop on a busy level: trash pieces lying about (the
+// argument: 100 to 10,000, 300 being a busy level), a full container unloading into the
+// recycler, 40 notes flying onto the stack and the money spot releasing them to the money icon,
+// with the game controller crediting every note. Rendering is not part of it. Each iteration
+// builds the level (not timed) and times the first second of play; the reported time is the
+// mean of one frame. Much of a frame here is the game saving as notes are credited, which does
+// not depend on the piece count.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,7 +51,7 @@ Node* AddTemplate(Engine& engine, std::unique_ptr<Node> root) {
     return raw;
 }
 
-void BuildLevel(Engine& engine) {
+void BuildLevel(Engine& engine, int lyingPieces) {
     auto built = std::make_unique<Scene>("Loop", 0);
     Scene* s = built.get();
     Node* gameNode = s->CreateNode("Game");
@@ -62,7 +64,7 @@ void BuildLevel(Engine& engine) {
 
     Node* garbage = s->CreateNode("Garbage");
     game->garbageParent = garbage;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < lyingPieces; ++i) {
         Node* piece = s->CreateNode("Trash", garbage);
         piece->tag = "Garbage";
         piece->SetPosition(Vec3{static_cast<float>(i % 20) * 4.0f - 40.0f, 0.0f, static_cast<float>(i / 20) * 4.0f + 20.0f});
@@ -149,7 +151,7 @@ void RecyclingLoopFrame(benchmark::State& state) {
         Time::Reset();
         AnimationLibrary::Clear();
         Engine engine(Engine::Options{dir});
-        BuildLevel(engine);
+        BuildLevel(engine, static_cast<int>(state.range(0)));
         const auto begin = std::chrono::steady_clock::now();
         for (int f = 0; f < kFramesTimed; ++f) engine.Step(kFrame);
         const auto end = std::chrono::steady_clock::now();
@@ -170,6 +172,13 @@ void RecyclingLoopFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir, ec);
 }
 
-BENCHMARK(RecyclingLoopFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RecyclingLoopFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000);
 
 }  // namespace

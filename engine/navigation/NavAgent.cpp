@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/navigation/BakedNavMesh.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavWorld.h"
 #include "engine/scene/Node.h"
@@ -20,7 +21,7 @@ float Yaw(const Node* n) {
 NavigationSystem::NavigationSystem() = default;
 NavigationSystem::~NavigationSystem() = default;
 
-void NavigationSystem::Build(Scene& scene) {
+NavBuildInput NavigationSystem::GatherSources(Scene& scene) {
     NavBuildInput input;
     for (NavGround* g : scene.FindComponents<NavGround>()) {
         const Node* n = g->GetNode();
@@ -35,7 +36,25 @@ void NavigationSystem::Build(Scene& scene) {
         input.obstacles.push_back(
             NavObstacle::Box(centre - Vec3(0.0f, size.y * 0.5f, 0.0f), Vec2(size.x, size.z), Yaw(n), size.y));
     }
-    NavBuildResult result = NavMeshBuilder::Build(input);
+    return input;
+}
+
+void NavigationSystem::Build(Scene& scene) {
+    const NavBuildInput input = GatherSources(scene);
+    const NavBuildSettings settings;
+    // A scene from a file has its mesh baked beside it; building is the fallback, for a scene
+    // whose ground or footprints changed since the bake (or one built in code).
+    if (!scene.SourceFile().empty() && !input.ground.empty()) {
+        const auto file = BakedNavMesh::PathFor(scene.SourceFile());
+        NavBuildResult baked;
+        std::string why;
+        if (BakedNavMesh::Read(file, BakedNavMesh::SourceHash(input, settings), settings, baked, why)) {
+            world = std::make_unique<NavWorld>(baked);
+            return;
+        }
+        Debug::Log("Navigation: baked mesh " + file.filename().string() + ": " + why + "; building it instead");
+    }
+    NavBuildResult result = NavMeshBuilder::Build(input, settings);
     if (!result.Built()) Debug::Log("Navigation: " + result.message);
     world = std::make_unique<NavWorld>(result);
 }

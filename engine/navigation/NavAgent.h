@@ -7,6 +7,7 @@
 namespace scoop {
 
 class NavWorld;
+struct NavBuildInput;
 
 // A piece of walkable ground: the top face of the node's box, `size` in x and z at the
 // node's height, turned with the node's yaw and scaled with it.
@@ -57,8 +58,9 @@ private:
     float SqrDistanceXZ(Vec3 p) const;
 };
 
-// Builds the scene's navigation mesh from its ground pieces and obstacles on first use and
-// steps the crowd after every FixedUpdate.
+// Makes the scene's navigation mesh from its ground pieces and obstacles on first use (from the
+// mesh baked beside the scene file when it was baked from the same sources, else by building)
+// and steps the crowd after every FixedUpdate.
 class NavigationSystem : public SceneSystem {
 public:
     NavigationSystem();
@@ -70,6 +72,8 @@ public:
     bool HasMesh() const;
     void Add(NavAgent& a);
     void Remove(NavAgent& a);
+    // The ground pieces and footprints of the scene's active nodes, as the mesh is built from.
+    static NavBuildInput GatherSources(Scene& scene);
 
 private:
     void Build(Scene& scene);

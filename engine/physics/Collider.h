@@ -27,6 +27,7 @@ public:
 
     // Engine internals.
     ColliderId id = 0;
+    uint64_t syncedStamp = 0;  // Node::TransformClock when the trigger world last took the placement
     virtual void AddTo(TriggerSystem& system) = 0;
     virtual void ApplyShape(TriggerSystem& system) = 0;
 };

@@ -11,7 +11,8 @@ ColliderId TriggerSystem::Register(Collider& c) {
     // Ids are never reused, so an event about a collider that is gone cannot reach a new one.
     const ColliderId id = nextId++;
     colliders[id] = &c;
-    order.push_back(id);
+    order.push_back({id, &c});
+    c.syncedStamp = 0;
     return id;
 }
 
@@ -19,7 +20,10 @@ void TriggerSystem::SetEnabled(Collider& c, bool enabled) { world.SetEnabled(c.i
 
 void TriggerSystem::SyncTransform(Collider& c) {
     const Node* n = c.GetNode();
+    // Most colliders lie still (trash, houses, zones): nothing on their way to the root changed.
+    if (c.syncedStamp != 0 && n->WorldStamp() <= c.syncedStamp) return;
     world.SetTransform(c.id, n->Position(), n->Rotation(), n->LossyScale());
+    c.syncedStamp = Node::TransformClock();
 }
 
 void TriggerSystem::Unregister(Collider& c) {
@@ -39,14 +43,24 @@ void TriggerSystem::Unregister(Collider& c) {
     for (ColliderId p : partners) Deliver(TriggerEvent{TriggerEvent::Kind::Exit, p, id});
     world.Remove(id);
     colliders.erase(id);
-    order.erase(std::remove(order.begin(), order.end(), id), order.end());
+    // Ids rise along the list: the entry is found by halving, and the list is compacted only
+    // once most of it is gone, so unloading many colliders stays linear.
+    auto it = std::lower_bound(order.begin(), order.end(), id, [](const Entry& e, ColliderId v) { return e.id < v; });
+    if (it != order.end() && it->id == id && it->collider) {
+        it->collider = {};
+        if (++removedFromOrder * 2 > order.size()) {
+            order.erase(std::remove_if(order.begin(), order.end(), [](const Entry& e) { return !e.collider; }),
+                        order.end());
+            removedFromOrder = 0;
+        }
+    }
 }
 
 void TriggerSystem::FixedStep(Scene&, float) {
-    for (ColliderId id : order) {
-        auto it = colliders.find(id);
-        if (it == colliders.end()) continue;
-        if (Collider* c = it->second.Get()) SyncTransform(*c);
+    // A disabled collider is out of the world; enabling it (OnEnable) and asking for its
+    // bounds take its placement then, so carried pieces riding along cost nothing meanwhile.
+    for (const Entry& e : order) {
+        if (Collider* c = e.collider.Get(); c && c->enabledHookCalled) SyncTransform(*c);
     }
     // Copy: handlers may add, remove or disable colliders, which touches the world's buffer.
     events = world.Step();

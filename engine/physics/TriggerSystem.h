@@ -36,7 +36,12 @@ private:
     TriggerWorld world;
     ColliderId nextId = 1;
     std::unordered_map<ColliderId, Ref<Collider>> colliders;
-    std::vector<ColliderId> order;  // registration order, for syncing
+    struct Entry {
+        ColliderId id;
+        Ref<Collider> collider;
+    };
+    std::vector<Entry> order;  // registration order, for syncing; removed entries hold no collider
+    size_t removedFromOrder = 0;
     std::unordered_set<uint64_t> overlapping;
     std::vector<TriggerEvent> events;
     std::vector<Ref<Behaviour>> receivers;

@@ -32,6 +32,36 @@ glm::vec3 FromBullet(const btVector3& v) {
     return glm::vec3(v.x(), v.y(), v.z());
 }
 
+// The collision world as triggers use it: bounds are brought up to date only for what moved
+// (TriggerWorld::Step does that), never by sweeping every object each step, since nothing ever
+// sleeps in a world without dynamics.
+class MovedOnlyCollisionWorld : public btCollisionWorld {
+public:
+    using btCollisionWorld::btCollisionWorld;
+    void updateAabbs() override {}
+};
+
+// Still colliders (lying trash, houses, zones) must not cost anything per step. Bullet's tree
+// broadphase keeps two trees: what moved lately, and a fixed tree that proxies move to once
+// they stop. With deferred collision it pairs only the moving tree with itself and with the
+// fixed one once a step, instead of searching both trees for every proxy that is added or moved.
+std::unique_ptr<btDbvtBroadphase> MakeBroadphase() {
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->m_deferedcollide = true;
+    return broadphase;
+}
+
+// A fixed pseudo-random rank, so that proxies added together enter the trees in an order
+// unrelated to their positions: Bullet's tree grows one level per leaf when leaves arrive
+// sorted along a row, as a level's trash does.
+uint64_t Scatter(uint64_t v) {
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdull;
+    v ^= v >> 33;
+    v *= 0xc4ceb9fe1a85ec53ull;
+    return v ^ (v >> 33);
+}
+
 void LogMisuse(const char* operation, ColliderId id, const char* problem) {
     Debug::Log(std::string("TriggerWorld::") + operation + ": collider " + std::to_string(id) + " " +
                problem);
@@ -42,17 +72,15 @@ void LogMisuse(const char* operation, ColliderId id, const char* problem) {
 TriggerWorld::TriggerWorld()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
-      broadphase(std::make_unique<btDbvtBroadphase>()),
-      world(std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get())) {
-    // Nothing sleeps in a collision world, so the default would recompute every object's
-    // bounds every step; Step updates the moved ones itself.
+      broadphase(MakeBroadphase()),
+      world(std::make_unique<MovedOnlyCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get())) {
     world->setForceUpdateAllAabbs(false);
 }
 
 TriggerWorld::~TriggerWorld() {
     // The world's destructor touches every object still in it, so take them out first.
     for (Slot& slot : slots) {
-        if (slot.alive && slot.enabled) {
+        if (slot.alive && slot.inWorld) {
             world->removeCollisionObject(slot.object.get());
         }
     }
@@ -174,13 +202,13 @@ void TriggerWorld::SetIsTrigger(ColliderId id, bool isTrigger) {
     }
     // The broadphase reads group and mask only when a proxy is made. The life stays, so a
     // contact that still qualifies carries on as Stay.
-    bool inWorld = slot->enabled;
+    bool inWorld = slot->inWorld;
     if (inWorld) {
         world->removeCollisionObject(slot->object.get());
     }
     slot->isTrigger = isTrigger;
     if (inWorld) {
-        world->addCollisionObject(slot->object.get(), GroupOf(isTrigger), MaskOf(isTrigger));
+        AddToBullet(*slot);
     }
 }
 
@@ -220,12 +248,27 @@ const std::vector<TriggerEvent>& TriggerWorld::Step() {
         // Entries of removed slots stay queued with the flag cleared.
         if (slot.dirty) {
             slot.dirty = false;
-            if (slot.enabled) {
+            if (slot.inWorld) {
                 world->updateSingleAabb(slot.object.get());
             }
         }
     }
     dirtySlots.clear();
+    // Colliders that entered since the last step join Bullet's world now, in scattered order
+    // (after the moved ones, so that the trees' lists keep that order too).
+    entering.erase(std::remove_if(entering.begin(), entering.end(),
+                                  [this](uint32_t i) { return !slots[i].alive || !slots[i].enabled || slots[i].inWorld; }),
+                   entering.end());
+    std::sort(entering.begin(), entering.end(), [this](uint32_t a, uint32_t b) {
+        return Scatter(slots[a].life) < Scatter(slots[b].life);
+    });
+    for (uint32_t index : entering) {
+        // A collider disabled and enabled again since the last step is queued twice.
+        if (!slots[index].inWorld) {
+            AddToBullet(slots[index]);
+        }
+    }
+    entering.clear();
 
     world->computeOverlappingPairs();
     // Manifolds keep last step's points while they are within the breaking distance, and pairs
@@ -360,14 +403,23 @@ const TriggerWorld::Slot* TriggerWorld::Find(ColliderId id) const {
 void TriggerWorld::EnterWorld(uint32_t slotIndex) {
     Slot& slot = slots[slotIndex];
     slot.life = nextSerial++;
-    // Adding computes the proxy's bounds from the current transform.
-    world->addCollisionObject(slot.object.get(), GroupOf(slot.isTrigger), MaskOf(slot.isTrigger));
+    // Pairs are only looked for in Step, so joining Bullet's world can wait until then.
+    entering.push_back(slotIndex);
     slot.dirty = false;
 }
 
+void TriggerWorld::AddToBullet(Slot& slot) {
+    // Adding computes the proxy's bounds from the current transform; updating them at once
+    // widens them by the contact threshold, as for every moved collider.
+    world->addCollisionObject(slot.object.get(), GroupOf(slot.isTrigger), MaskOf(slot.isTrigger));
+    world->updateSingleAabb(slot.object.get());
+    slot.inWorld = true;
+}
+
 void TriggerWorld::LeaveWorld(Slot& slot) {
-    if (slot.enabled) {
+    if (slot.inWorld) {
         world->removeCollisionObject(slot.object.get());
+        slot.inWorld = false;
     }
 }
 

@@ -86,6 +86,8 @@ private:
         bool alive = false;
         // Queued in dirtySlots; its broadphase bounds are stale.
         bool dirty = false;
+        // In Bullet's world (an enabled collider joins it at the next Step).
+        bool inWorld = false;
     };
 
     // Held by value across steps: never Bullet pointers. Side A has the smaller life.
@@ -107,6 +109,7 @@ private:
     const Slot* Find(ColliderId id) const;
     void EnterWorld(uint32_t slotIndex);
     void LeaveWorld(Slot& slot);
+    void AddToBullet(Slot& slot);
     // Writes the Bullet transform and shape dimensions from the slot's fields.
     void WriteShape(Slot& slot) const;
     void MarkDirty(uint32_t slotIndex);
@@ -122,6 +125,7 @@ private:
     std::vector<uint32_t> freeSlots;
     std::unordered_map<ColliderId, uint32_t> slotById;
     std::vector<uint32_t> dirtySlots;
+    std::vector<uint32_t> entering;  // slots to add to Bullet's world at the next Step
     uint64_t nextSerial = 1;
 
     // Sorted by (lifeA, lifeB); swapped each step so their storage is reused.

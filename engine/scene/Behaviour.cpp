@@ -6,7 +6,12 @@
 
 namespace scoop {
 
-Behaviour::~Behaviour() { RoutineScheduler::StopAllOf(GetHandle()); }
+Behaviour::~Behaviour() {
+    // Normally gone from the index already (destroyed or unloaded); a component freed some
+    // other way must not stay behind in it.
+    if (indexedIn) indexedIn->IndexRemove(this);
+    RoutineScheduler::StopAllOf(GetHandle());
+}
 
 Scene* Behaviour::GetScene() const { return node ? node->GetScene() : nullptr; }
 
@@ -21,6 +26,7 @@ bool Behaviour::IsActiveAndEnabled() const { return enabled && node && node->Act
 void Behaviour::SyncEnabledState() {
     Scene* s = GetScene();
     const bool want = awoken && IsActiveAndEnabled() && s && s->IsLive();
+    if (want && !started) s->startsMayRun = true;
     if (want && !enabledHookCalled) {
         enabledHookCalled = true;
         OnEnable();

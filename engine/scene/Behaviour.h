@@ -78,6 +78,13 @@ public:
     bool dying = false;              // OnDestroy has run; deleted at the end of this flush
     Node* node = nullptr;
     const ComponentType* type = nullptr;
+    // The scene's component index (see ComponentIndex): the place in the scene's creation
+    // order, whether the scene's list holds it, the scene whose index holds it, and its type's
+    // list there.
+    uint64_t indexOrder = 0;
+    bool listed = false;
+    Scene* indexedIn = nullptr;
+    uint32_t indexBucket = 0;
     // Runs OnEnable/OnDisable to match IsActiveAndEnabled.
     void SyncEnabledState();
 

@@ -36,6 +36,13 @@ bool Node::UpdateActivityFlags(bool parentActive) {
     if (now == activeInHierarchy) return false;
     activeInHierarchy = now;
     activityChanged = true;
+    for (auto& c : components) {
+        if (now) {
+            scene->IndexAdd(c.get());
+        } else if (c->indexedIn) {
+            c->indexedIn->IndexRemove(c.get());
+        }
+    }
     for (auto& ch : children) ch->UpdateActivityFlags(now);
     return true;
 }
@@ -137,10 +144,10 @@ Quat Node::Rotation() const { return parent ? parent->Rotation() * localRotation
 
 Vec3 Node::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
 
-void Node::SetPosition(Vec3 world) { localPosition = parent ? parent->InverseTransformPoint(world) : world; }
+void Node::SetPosition(Vec3 world) { SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world); }
 
 void Node::SetRotation(Quat world) {
-    localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    SetLocalRotationExact(glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world));
 }
 
 glm::mat4 Node::LocalToWorld() const {
@@ -150,7 +157,7 @@ glm::mat4 Node::LocalToWorld() const {
 }
 
 void Node::Rotate(Vec3 localAxis, float degrees) {
-    localRotation = glm::normalize(localRotation * math::AngleAxis(degrees, localAxis));
+    SetLocalRotationExact(glm::normalize(localRotation * math::AngleAxis(degrees, localAxis)));
 }
 
 void Node::RotateWorld(Vec3 worldAxis, float degrees) {
@@ -206,9 +213,10 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
         auto safeDiv = [](float a, float s) { return s == 0.0f ? 0.0f : a / s; };
         SetPosition(worldPos);
         SetRotation(worldRot);
-        localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                      safeDiv(worldScale.z, parentScale.z)};
+        SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)});
     }
+    Touch();
     RefreshActivity(ParentActive());
 }
 
@@ -235,6 +243,7 @@ std::unique_ptr<Behaviour> Node::DetachComponent(Behaviour* c) {
 Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent = this;
+    raw->Touch();
     children.push_back(std::move(child));
     if (raw->scene != scene) raw->SetSceneRecursive(scene);
     raw->RefreshActivity(activeInHierarchy);
@@ -247,6 +256,7 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     children.erase(it);
     owned->parent = nullptr;
+    owned->Touch();
     return owned;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -49,11 +52,28 @@ public:
     Vec3 LocalPosition() const { return localPosition; }
     Quat LocalRotation() const { return localRotation; }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
-    void SetLocalRotation(Quat r) { localRotation = glm::normalize(r); }
-    void SetLocalScale(Vec3 s) { localScale = s; }
+    void SetLocalPosition(Vec3 p) {
+        if (p != localPosition) Touch();
+        localPosition = p;
+    }
+    void SetLocalRotation(Quat r) { SetLocalRotationExact(glm::normalize(r)); }
+    void SetLocalScale(Vec3 s) {
+        if (s != localScale) Touch();
+        localScale = s;
+    }
     Vec3 LocalEulerAngles() const { return math::EulerAngles(localRotation); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation = math::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotationExact(math::Euler(degrees)); }
+
+    // Change stamps of transforms, so that a system mirroring world placements (the trigger
+    // world) can skip what did not move: every change of a node's local transform or parent
+    // gives it a new stamp from one rising clock, and a world placement is unchanged as long as
+    // no stamp on the way to the root is newer than when it was last read.
+    uint64_t WorldStamp() const {
+        uint64_t stamp = transformStamp;
+        for (const Node* n = parent; n; n = n->parent) stamp = stamp > n->transformStamp ? stamp : n->transformStamp;
+        return stamp;
+    }
+    static uint64_t TransformClock() { return transformClock; }
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -87,9 +107,18 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         }
         return nullptr;
+    }
+    // The component as a T, or null. A component of exactly that type is recognised by its
+    // type record before trying the slower cast, which also finds derived types.
+    template <class T>
+    static T* As(Behaviour* c) {
+        if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<Behaviour, T>) {
+            if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c);
+        }
+        return dynamic_cast<T*>(c);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -156,6 +185,11 @@ private:
         for (const auto& ch : children) ch->template CollectInChildren<T>(out, includeInactive);
     }
     bool ParentActive() const;
+    void Touch() { transformStamp = ++transformClock; }
+    void SetLocalRotationExact(Quat r) {
+        if (r != localRotation) Touch();
+        localRotation = r;
+    }
     // The two halves of RefreshActivity.
     bool UpdateActivityFlags(bool parentActive);
     void RunActivityHooks();
@@ -167,6 +201,8 @@ private:
     Vec3 localPosition{0.0f};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale{1.0f};
+    uint64_t transformStamp = 0;
+    static inline uint64_t transformClock = 1;
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool activityChanged = false;  // flag changed, hooks not yet run (inside RefreshActivity)

@@ -22,6 +22,7 @@ Node* Scene::CreateNode(std::string nodeName, Node* parent) {
 Node* Scene::AddRoot(std::unique_ptr<Node> node) {
     Node* raw = node.get();
     raw->parent = nullptr;
+    raw->Touch();
     roots.push_back(std::move(node));
     if (raw->scene != this) raw->SetSceneRecursive(this);
     raw->RefreshActivity(true);
@@ -99,6 +100,12 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
 }
 
 void Scene::RegisterBehaviour(Behaviour* b) {
+    // A component moving in from another scene leaves that scene's index.
+    if (b->indexedIn) b->indexedIn->IndexRemove(b);
+    b->indexOrder = nextOrder++;
+    startsMayRun = true;
+    b->listed = true;
+    if (b->node && b->node->ActiveInHierarchy()) IndexAdd(b);
     behaviours.push_back(b);
     updateList.push_back(b);
     fixedList.push_back(b);
@@ -106,7 +113,20 @@ void Scene::RegisterBehaviour(Behaviour* b) {
     pendingStarts.push_back(b);
 }
 
+void Scene::IndexAdd(Behaviour* b) {
+    if (unloading || !b->listed || b->indexedIn) return;
+    index.Add(b);
+    b->indexedIn = this;
+}
+
+void Scene::IndexRemove(Behaviour* b) {
+    if (b->indexedIn != this) return;
+    index.Remove(b);
+    b->indexedIn = nullptr;
+}
+
 void Scene::Wake(Behaviour* b) {
+    startsMayRun = true;
     if (!b->awoken) {
         b->awoken = true;
         b->Awake();
@@ -127,7 +147,10 @@ void Scene::Activate() {
 }
 
 void Scene::RunPendingStarts() {
-    if (pendingStarts.empty()) return;
+    // Nothing can have become ready to start since the last pass unless a component joined,
+    // woke or was enabled or activated; those set the flag (so do they inside this pass).
+    if (pendingStarts.empty() || !startsMayRun) return;
+    startsMayRun = false;
     bool any = false;
     for (size_t i = 0; i < pendingStarts.size(); ++i) {
         Behaviour* b = pendingStarts[i];
@@ -197,6 +220,7 @@ void Scene::DisableTree(Node* node) {
         node->activeInHierarchy = false;
         for (size_t i = 0; i < node->components.size(); ++i) {
             Behaviour* c = node->components[i].get();
+            IndexRemove(c);
             c->SyncEnabledState();
             RoutineScheduler::StopAllOf(c->GetHandle());
         }
@@ -227,7 +251,13 @@ void Scene::Compact() {
         list.erase(std::remove_if(list.begin(), list.end(), drop), list.end());
     };
     auto dead = [](Behaviour* b) { return b == nullptr || b->dying; };
-    prune(behaviours, dead);
+    prune(behaviours, [this](Behaviour* b) {
+        if (b && b->dying) {
+            b->listed = false;
+            IndexRemove(b);
+        }
+        return b == nullptr || b->dying;
+    });
     prune(updateList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kUpdate); });
     prune(fixedList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kFixedUpdate); });
     prune(lateList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kLateUpdate); });
@@ -287,6 +317,14 @@ void Scene::Unload() {
     if (unloading) return;
     unloading = true;
     live = false;
+    // The index empties at once rather than one component at a time as the tree deactivates.
+    for (Behaviour* b : behaviours) {
+        if (b) {
+            b->listed = false;
+            if (b->indexedIn == this) b->indexedIn = nullptr;
+        }
+    }
+    index.Clear();
     // Index loops: OnDisable and OnDestroy may still create nodes; those die with the rest.
     for (size_t i = 0; i < roots.size(); ++i) DisableTree(roots[i].get());
     for (size_t i = 0; i < roots.size(); ++i) CallOnDestroy(roots[i].get());

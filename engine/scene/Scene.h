@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentIndex.h"
 #include "engine/scene/Node.h"
 
 namespace scoop {
@@ -42,6 +44,10 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return name; }
+    // The file the scene was loaded from; empty for a scene built in code. Data baked from the
+    // scene at content time (its navigation mesh) lies beside it.
+    const std::filesystem::path& SourceFile() const { return sourceFile; }
+    void SetSourceFile(std::filesystem::path file) { sourceFile = std::move(file); }
     int BuildIndex() const { return buildIndex; }
     float FixedTimeStep() const { return fixedTimeStep; }
     void SetFixedTimeStep(float s) { fixedTimeStep = s; }
@@ -58,21 +64,20 @@ public:
     Node* FindPath(std::string_view path) const;
     Node* FindWithTag(std::string_view tag) const;
     std::vector<Node*> FindAllWithTag(std::string_view tag) const;
+    // Components on nodes active in the hierarchy, in creation order, from the scene's index:
+    // the cost is that of what is found.
     template <class T>
     T* FindComponent() const {
-        for (Behaviour* b : behaviours) {
-            if (auto* t = dynamic_cast<T*>(b); t && t->GetNode()->ActiveInHierarchy()) return t;
-        }
-        return nullptr;
+        return index.First<T>();
     }
     template <class T>
     std::vector<T*> FindComponents() const {
         std::vector<T*> out;
-        for (Behaviour* b : behaviours) {
-            if (auto* t = dynamic_cast<T*>(b); t && t->GetNode()->ActiveInHierarchy()) out.push_back(t);
-        }
+        index.All<T>(out);
         return out;
     }
+    // How many components the index holds (those on active nodes); for tests.
+    size_t IndexedCount() const { return index.Size(); }
 
     template <class T>
     T& GetSystem() {
@@ -115,6 +120,9 @@ public:
     // Engine internals: component bookkeeping.
     void RegisterBehaviour(Behaviour* b);
     void Wake(Behaviour* b);
+    // Keeps the component index in step with a component's node becoming active or not.
+    void IndexAdd(Behaviour* b);
+    void IndexRemove(Behaviour* b);
     size_t BehaviourCount() const { return behaviours.size(); }
 
 private:
@@ -132,12 +140,17 @@ private:
     void Tick(std::vector<Behaviour*>& list, Behaviour::Hook hook, Fn&& call);
 
     std::string name;
+    std::filesystem::path sourceFile;
     int buildIndex;
     float fixedTimeStep = 0.02f;
     bool live = false;
     bool unloading = false;
     std::vector<std::unique_ptr<Node>> roots;
     std::vector<Behaviour*> behaviours;  // creation order; pruned when destroyed
+    // Those of behaviours whose nodes are active in the hierarchy, by type; mutable because a
+    // first query of a type decides which lists answer it.
+    mutable ComponentIndex index;
+    uint64_t nextOrder = 1;
     std::vector<Behaviour*> updateList;
     std::vector<Behaviour*> fixedList;
     std::vector<Behaviour*> lateList;
@@ -146,6 +159,7 @@ private:
     std::vector<Ref<Behaviour>> componentDestroyQueue;
     std::vector<SystemEntry> systems;
     bool needsCompact = false;
+    bool startsMayRun = false;  // see RunPendingStarts
 
     friend class Node;
     friend class Behaviour;

@@ -305,7 +305,9 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::st
 std::unique_ptr<Scene> SceneLoader::LoadFile(const std::filesystem::path& file, int buildIndex, std::string& error) {
     Json doc;
     if (!ReadJson(file, doc, error)) return nullptr;
-    return Build(doc, file.string(), buildIndex, error);
+    auto scene = Build(doc, file.string(), buildIndex, error);
+    if (scene) scene->SetSourceFile(file);
+    return scene;
 }
 
 std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fileLabel, int buildIndex,

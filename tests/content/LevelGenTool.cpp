@@ -23,7 +23,9 @@ std::string LevelGenTool::Quote(const std::filesystem::path& path) {
 
 int LevelGenTool::Run(const std::string& arguments, std::string& output) {
     output.clear();
-    const std::string command = "python3 " + Quote(Script()) + " " + arguments + " 2>&1";
+    // The navigation meshes are baked by this build's program rather than one the script builds.
+    const std::string command =
+        "python3 " + Quote(Script()) + " " + arguments + " --navbake " + Quote(SCOOP_NAVBAKE) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[4096];

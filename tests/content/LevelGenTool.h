@@ -5,7 +5,7 @@
 
 namespace scoop {
 
-// Runs tools/levelgen/levelgen.py from the source tree with python3.
+// Runs tools/levelgen/levelgen.py from the source tree with python3 and this build's navbake.
 class LevelGenTool {
 public:
     // The generator's exit code (-1 when it could not be started); stdout and stderr go to `output`.

@@ -6,12 +6,14 @@ content/scenes/level_NN.json and content/scenes.json. The output depends only on
 descriptions and this file: every level draws from its own random.Random(seed), floats are
 written with at most three decimals, and dictionaries whose order does not matter are sorted.
 
-    levelgen.py [--content DIR] [--check] [--plan FILE]
+    levelgen.py [--content DIR] [--check] [--plan FILE] [--navbake PROGRAM]
 
 --check regenerates in memory and exits 1 listing the files that differ from what is on disk.
 --plan writes the resolved layout (places, trash spots, ground, roads) as JSON instead of the
 scenes (with --check: besides checking them), for the tests that hold the scenes against what
 the descriptions planned.
+Each scene's navigation mesh (scenes/level_NN.navmesh) is baked by the native tools/navbake
+program (see navbake.py), which is built here unless --navbake names it.
 """
 
 import argparse
@@ -26,6 +28,7 @@ sys.dont_write_bytecode = True  # keep the source folder clean
 import chests  # noqa: E402
 import clawtruck  # noqa: E402
 import kit  # noqa: E402
+import navbake  # noqa: E402
 import townsfolk  # noqa: E402
 import worldmap  # noqa: E402
 import tutorial  # noqa: E402
@@ -944,6 +947,11 @@ def generate(content):
     return out, plan
 
 
+def as_bytes(content):
+    """A generated file's bytes: text is UTF-8, baked meshes are bytes already."""
+    return content if isinstance(content, bytes) else content.encode("utf-8")
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description="Generate the level scenes from content/levels/.")
@@ -951,6 +959,7 @@ def main(argv):
                         help="the content folder (default: the repository's)")
     parser.add_argument("--check", action="store_true", help="compare with the files on disk; exit 1 on a difference")
     parser.add_argument("--plan", metavar="FILE", help="write the resolved layout of every level as JSON (and no scenes)")
+    parser.add_argument("--navbake", metavar="PROGRAM", help="the navigation mesh baker (default: build it)")
     args = parser.parse_args(argv)
     try:
         files, plan = generate(args.content)
@@ -959,21 +968,27 @@ def main(argv):
         return 2
     # Generated level scenes that no description produces any more are stale.
     scenes_dir = os.path.join(args.content, "scenes")
-    stale = [f"scenes/{n}" for n in sorted(os.listdir(scenes_dir)) if LEVEL_FILE.match(n) and f"scenes/{n}" not in files] \
-        if os.path.isdir(scenes_dir) else []
     if args.plan:
         with open(args.plan, "w", encoding="utf-8") as f:
             json.dump({"levels": plan}, f, indent=1, sort_keys=True)
             f.write("\n")
         if not args.check:
             return 0
+    try:
+        scenes = sorted(rel for rel in files if LEVEL_FILE.match(os.path.basename(rel)))
+        files.update(navbake.bake(files, args.content, scenes, navbake.find_program(args.navbake)))
+    except navbake.BakeError as e:
+        print(f"levelgen: {e}", file=sys.stderr)
+        return 2
+    stale = [f"scenes/{n}" for n in sorted(os.listdir(scenes_dir)) if LEVEL_FILE.match(n.replace(".navmesh", ".json"))
+             and f"scenes/{n}" not in files] if os.path.isdir(scenes_dir) else []
     if args.check:
         differ = []
         for rel, text in sorted(files.items()):
             path = os.path.join(args.content, rel)
             try:
-                with open(path, encoding="utf-8") as f:
-                    same = f.read() == text
+                with open(path, "rb") as f:
+                    same = f.read() == as_bytes(text)
             except OSError:
                 same = False
             if not same:
@@ -991,14 +1006,14 @@ def main(argv):
     for rel, text in sorted(files.items()):
         path = os.path.join(args.content, rel)
         try:
-            with open(path, encoding="utf-8") as f:
-                if f.read() == text:
+            with open(path, "rb") as f:
+                if f.read() == as_bytes(text):
                     continue
         except OSError:
             pass
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
+        with open(path, "wb") as f:
+            f.write(as_bytes(text))
     return 0
 
 
