@@ -8,6 +8,9 @@ target_include_directories(scoop_web_gtest PRIVATE ${gtest_src}/googletest ${gte
 target_compile_options(scoop_web_gtest PRIVATE -w)
 
 file(GLOB nav_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/navigation/*.cpp)
+# The baked files' test reads the source tree, which the program under node does not see; the
+# browser tests load the baked meshes through the page instead.
+list(FILTER nav_test_sources EXCLUDE REGEX "/BakedNavMeshTest\\.cpp$")
 add_executable(tests_navigation_web ${nav_test_sources} ${gtest_src}/googletest/src/gtest_main.cc)
 scoop_link_all(tests_navigation_web)
 target_include_directories(tests_navigation_web PRIVATE ${CMAKE_SOURCE_DIR}/tests)
