@@ -40,7 +40,7 @@ GLuint Compile(GLenum stage, const char* body, std::string& error) {
 }  // namespace
 
 const char* GlShader::VersionLine() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+    return GlApi::IsDesktop() ? "#version 330 core\n" : "#version 300 es\n";
 }
 
 GLuint GlShader::Build(const char* vertexBody, const char* fragmentBody, std::string& error) {

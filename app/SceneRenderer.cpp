@@ -193,7 +193,7 @@ void SceneRenderer::Submit() {
     const Vec4 bg = frame.background;
     glViewport(0, 0, frame.width, frame.height);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClearDepth(1.0);
+    GlApi::ClearDepth(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!frame.hasCamera || scratch.empty()) return;

@@ -1,6 +1,6 @@
 #include "app/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "app/GlApi.h"
 
 #include <cstring>
 

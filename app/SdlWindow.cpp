@@ -1,6 +1,6 @@
 #include "app/SdlWindow.h"
 
-#include <epoxy/gl.h>
+#include "app/GlApi.h"
 
 
 namespace scoop {
@@ -14,9 +14,18 @@ bool SdlWindow::Open(const Options& options, std::string& error) {
         return false;
     }
     videoStarted = true;
+#ifdef __EMSCRIPTEN__
+    // WebGL2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    constexpr int kNeededVersion = 30;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    constexpr int kNeededVersion = 33;
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -33,14 +42,15 @@ bool SdlWindow::Open(const Options& options, std::string& error) {
         if (samples == 0) break;
     }
     if (!context) {
-        error = std::string("cannot create an OpenGL 3.3 core window (") + SDL_GetError() + ")";
+        error = std::string("cannot create an OpenGL window (") + SDL_GetError() + ")";
         Close();
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0);
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the driver gives " + std::to_string(epoxy_gl_version());
+    if (GlApi::Version() < kNeededVersion) {
+        error = "OpenGL " + std::to_string(kNeededVersion) + " is needed, the driver gives " +
+                std::to_string(GlApi::Version());
         Close();
         return false;
     }

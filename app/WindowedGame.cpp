@@ -5,7 +5,8 @@
 
 #include "app/AppSdkHost.h"
 #include "app/AudioDevice.h"
-#include "app/DesktopHaptics.h"
+#include "app/BridgeHaptics.h"
+#include "app/DesktopBridge.h"
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
 #include "engine/audio/AudioBackend.h"
@@ -16,7 +17,6 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "feedback/DesktopBridge.h"
 #include "feedback/VibrationManager.h"
 #include "sdk/OfflineSdk.h"
 #include "state/SaveSystem.h"
@@ -46,8 +46,10 @@ bool WindowedGame::Open(const Options& o, std::string& error) {
         PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::move(host)));
     }
     if (options.installVibration) {
-        VibrationManager::SetBridge(std::make_unique<DesktopBridge>());
-        haptics = std::make_shared<DesktopHaptics>();
+        std::function<std::unique_ptr<AndroidBridge>()> make = options.makeVibrator;
+        if (!make) make = [] { return std::unique_ptr<AndroidBridge>(std::make_unique<DesktopBridge>()); };
+        VibrationManager::SetBridge(make());
+        haptics = std::make_shared<BridgeHaptics>(make());
         Haptics::SetHandler([h = haptics] { h->Vibrate(); });
     }
     // Particles and caches belong to one scene.

@@ -15,7 +15,8 @@
 namespace scoop {
 
 class AppSdkHost;
-class DesktopHaptics;
+class AndroidBridge;
+class BridgeHaptics;
 class Engine;
 
 // The game a person plays: the engine's frame loop in a window. Each frame reads the
@@ -31,9 +32,11 @@ public:
         bool openAudio = true;
         // Installs the offline SDK with this app's screens as PublisherSdk::Instance().
         bool installSdk = true;
-        // Installs the desktop vibrator bridge for VibrationManager and the rumble for the
-        // platform's Haptics; both are taken out again with the game.
+        // Installs the platform's vibrator bridge for VibrationManager and the platform's
+        // Haptics through another one; both are taken out again with the game.
         bool installVibration = true;
+        // Makes one vibrator bridge; unset means the desktop's (SDL rumble).
+        std::function<std::unique_ptr<AndroidBridge>()> makeVibrator;
         bool showStats = false;
     };
 
@@ -89,7 +92,7 @@ private:
     InputRouter input;
     FrameLimiter limiter;
     AppSdkHost* sdkHost = nullptr;  // owned by the installed SDK
-    std::shared_ptr<DesktopHaptics> haptics;
+    std::shared_ptr<BridgeHaptics> haptics;
     std::vector<PointerInput> pointers;
     bool open = false;
     bool quit = false;

@@ -31,8 +31,8 @@ public:
     static void SetHapticsProvider(std::function<bool()> provider);
 
     // The bridge to use from now on: RecordingBridge in tests, DesktopBridge in the desktop
-    // app, JniBridge on Android. Objects found by an earlier bridge belong to it, so the
-    // set-up runs again on the next call. nullptr leaves vibration off.
+    // app, WebBridge in the browser, JniBridge on Android. Objects found by an earlier bridge
+    // belong to it, so the set-up runs again on the next call. nullptr leaves vibration off.
     static void SetBridge(std::unique_ptr<AndroidBridge> bridge);
 
     // Back to the state at process start: no bridge, no provider, no set-up, nothing logged.

@@ -113,8 +113,10 @@ public:
     }
     // The component as a T, or null. A component of exactly that type is recognised by its
     // type record before trying the slower cast, which also finds derived types.
-    template <class T>
-    static T* As(Behaviour* c) {
+    // B stays a template parameter so that Behaviour is complete where this is instantiated
+    // (clang checks typeid of a non-dependent incomplete type at once).
+    template <class T, class B = Behaviour>
+    static T* As(B* c) {
         if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<Behaviour, T>) {
             if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c);
         }

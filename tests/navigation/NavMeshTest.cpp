@@ -1,4 +1,7 @@
+// The browser build runs these tests too, without Detour's headers (its navigation is elsewhere).
+#ifndef __EMSCRIPTEN__
 #include <DetourNavMesh.h>
+#endif
 
 #include <cmath>
 
@@ -32,6 +35,7 @@ TEST_F(TownMeshTest, BuildsAndEveryPolygonCarriesFlags) {
     ASSERT_TRUE(built->Built()) << built->message;
     EXPECT_GT(mesh.PolygonCount(), 0);
 
+#ifndef __EMSCRIPTEN__
     // Read the tile back through Detour itself: a zero flag would hide a polygon from queries.
     dtNavMesh detour;
     std::vector<unsigned char> copy = built->tileData;
@@ -43,6 +47,7 @@ TEST_F(TownMeshTest, BuildsAndEveryPolygonCarriesFlags) {
     for (int i = 0; i < tile->header->polyCount; ++i) {
         EXPECT_NE(tile->polys[i].flags, 0) << "polygon " << i;
     }
+#endif
 }
 
 TEST_F(TownMeshTest, FootprintsAreCutOutAndWallsKeepTheRadiusOff) {

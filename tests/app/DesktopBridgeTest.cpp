@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
-#include "feedback/DesktopBridge.h"
+#include "app/DesktopBridge.h"
 #include "feedback/VibrationManager.h"
 
 namespace scoop {

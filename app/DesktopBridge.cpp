@@ -1,4 +1,4 @@
-#include "feedback/DesktopBridge.h"
+#include "app/DesktopBridge.h"
 
 #include <SDL.h>
 

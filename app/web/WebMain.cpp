@@ -1,0 +1,219 @@
+// The game in the browser: the same windowed game (SDL2 over WebGL2, OpenAL over Web Audio),
+// stepped from the browser's frame callback, with the save in IndexedDB. The page
+// (web/index.html) mounts the storage, loads the navigation module, passes the query
+// (?level=N, ?bot=1, ?seed=N) as arguments and reads window.scoop.status().
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "app/WindowedBot.h"
+#include "app/WindowedGame.h"
+#include "app/web/WebBridge.h"
+#include "app/web/WebPlatform.h"
+#include "bot/GameStart.h"
+#include "bot/PlayerBot.h"
+#include "engine/EngineComponents.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "state/GameComponents.h"
+#include "state/GameController.h"
+#include "state/SaveSystem.h"
+
+namespace {
+
+using namespace scoop;
+
+struct WebOptions {
+    std::optional<int> level;
+    bool bot = false;
+    uint64_t seed = 1;
+};
+
+// The browser's frame callback comes at the display's rate (120 Hz on some phones); the game
+// steps at most at its own target.
+constexpr double kFrameSlackMs = 2.0;
+
+struct WebApp {
+    Engine engine{{Paths::ContentPath()}};
+    WindowedGame game{engine};
+    std::unique_ptr<WindowedBot> bot;
+    int64_t frames = 0;
+    int64_t savesSynced = 0;
+    double lastFrameMs = 0.0;
+    double frameMsSum = 0.0;  // time inside Frame, for status()
+    int cssWidth = 0;
+    int cssHeight = 0;
+};
+
+WebApp* app = nullptr;  // lives as long as the page: the main loop never returns
+
+// Written in IndexedDB only when synced; a reload or a closed tab keeps what was synced.
+void SyncStorage() {
+    scoop_web_sync_storage();
+}
+
+bool ParseInt(const char* text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end && *end == '\0' && end != text;
+}
+
+bool ParseArguments(int argc, char** argv, WebOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        long long value = 0;
+        if (arg == "--bot") {
+            o.bot = true;
+        } else if ((arg == "--level" || arg == "--seed") && i + 1 < argc && ParseInt(argv[i + 1], value) &&
+                   value >= 0) {
+            if (arg == "--level") o.level = static_cast<int>(value);
+            if (arg == "--seed") o.seed = static_cast<uint64_t>(value);
+            ++i;
+        } else {
+            error = "unknown or bad argument " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The canvas follows the page's viewport (portrait on a phone, turned with it), drawn at the
+// device pixel ratio (SDL's high-DPI window).
+void FollowCanvasSize() {
+    int cw = 0, ch = 0;
+    scoop_web_viewport_size(&cw, &ch);
+    if (cw <= 0 || ch <= 0 || (cw == app->cssWidth && ch == app->cssHeight)) return;
+    app->cssWidth = cw;
+    app->cssHeight = ch;
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), cw, ch);
+}
+
+void Frame() {
+    const double now = emscripten_get_now();
+    const int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    if (app->lastFrameMs > 0.0 && now - app->lastFrameMs < 1000.0 / rate - kFrameSlackMs) return;
+    app->lastFrameMs = now;
+    FollowCanvasSize();
+    app->game.Frame();
+    app->game.Present();
+    app->frameMsSum += emscripten_get_now() - now;
+    ++app->frames;
+    if (app->frames == 1) scoop_web_first_frame();
+    if (SaveSystem::WriteCount() != app->savesSynced) {
+        app->savesSynced = SaveSystem::WriteCount();
+        SyncStorage();
+    }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (!app) return EM_FALSE;
+    if (e->hidden) {
+        app->game.EnterBackground();
+    } else {
+        app->game.EnterForeground();
+    }
+    return EM_FALSE;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The headless summary's fields for the page's tests, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
+    static std::string text;
+    nlohmann::json s = nlohmann::json::object();
+    if (app) {
+        const GameController* gc = GameController::instance.Get();
+        const Scene* scene = app->engine.ActiveScene();
+        s["scene"] = scene ? scene->BuildIndex() : -1;
+        s["money"] = gc ? gc->money : 0;
+        s["stars"] = gc ? gc->countofStars : 0;
+        s["progress"] = gc ? static_cast<double>(gc->currentProgress) : 0.0;
+        s["frames"] = app->frames;
+        s["savesWritten"] = SaveSystem::WriteCount();
+        s["paused"] = app->game.Paused();
+        s["muted"] = Audio::Backend().IsMuted();
+        s["screen"] = {Screen::width, Screen::height};
+        s["meanFrameMs"] = app->frames > 0 ? app->frameMsSum / static_cast<double>(app->frames) : 0.0;
+        if (gc) {
+            if (const Node* truck = gc->Player.Get()) {
+                const Vec3 p = truck->Position();
+                s["truck"] = {p.x, p.y, p.z};
+            }
+        }
+        if (app->bot) {
+            const PlayerBot::Stats& b = app->bot->Bot().GetStats();
+            s["piecesCollected"] = b.piecesCollected;
+            s["notesCredited"] = b.notesCredited;
+            s["upgradesBought"] = b.upgradesBought;
+        }
+    }
+    text = s.dump();
+    return text.c_str();
+}
+
+// What a hidden page does (pause, mute, write the save to storage), for the page's tests.
+EMSCRIPTEN_KEEPALIVE void scoop_background() {
+    if (app) app->game.EnterBackground();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    WebOptions options;
+    std::string error;
+    if (!ParseArguments(argc, argv, options, error)) {
+        std::fprintf(stderr, "scoop: %s\n", error.c_str());
+        return 2;
+    }
+    // The page mounted IndexedDB here and loaded what it holds before main.
+    Paths::SetPersistentDataPath("/persistent");
+    Paths::SetContentPath("/content");
+    RegisterEngineComponents();
+    RegisterGameComponents();
+    Random::InitState(options.seed);
+
+    app = new WebApp();
+    WindowedGame::Options o;
+    int w = 0, h = 0;
+    scoop_web_viewport_size(&w, &h);
+    o.window.width = w > 0 ? w : 390;
+    o.window.height = h > 0 ? h : 844;
+    // Multisampling at three device pixels per point is mostly cost on a phone.
+    o.window.msaaSamples = 0;
+    o.limitFrameRate = false;
+    o.makeVibrator = [] { return std::unique_ptr<AndroidBridge>(std::make_unique<WebBridge>()); };
+    if (!app->game.Open(o, error)) {
+        std::fprintf(stderr, "scoop: %s\n", error.c_str());
+        return 1;
+    }
+    app->game.onBackground = [] { SyncStorage(); };
+    if (!GameStart::OpenFirstScene(app->engine, options.level, error)) {
+        std::fprintf(stderr, "scoop: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.bot) app->bot = std::make_unique<WindowedBot>(app->game);
+    // Browsers start Web Audio suspended until the player touches the page.
+    scoop_web_resume_audio_on_input();
+    app->savesSynced = SaveSystem::WriteCount();
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

@@ -1,0 +1,38 @@
+# The browser build (emscripten): libraries compiled for WebAssembly by scripts/build-web into
+# SCOOP_WEB_DEPS (SDL2 and Bullet from Debian's source packages), header-only libraries
+# through a folder of links to Debian's headers, OpenAL and WebGL from emscripten itself, and
+# navigation from the npm package through web/nav-bridge.js.
+set(SCOOP_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "scripts/build-web's library folder")
+set(web_prefix "${SCOOP_WEB_DEPS}/prefix")
+list(APPEND CMAKE_FIND_ROOT_PATH "${web_prefix}")
+
+add_library(scoop_web_headers INTERFACE)
+target_include_directories(scoop_web_headers SYSTEM INTERFACE "${SCOOP_WEB_DEPS}/include")
+add_library(glm::glm ALIAS scoop_web_headers)
+add_library(nlohmann_json::nlohmann_json ALIAS scoop_web_headers)
+add_library(CLI11::CLI11 ALIAS scoop_web_headers)
+set(STB_INCLUDE_DIR "${SCOOP_WEB_DEPS}/include/stb")
+
+add_library(scoop::bullet INTERFACE IMPORTED)
+target_include_directories(scoop::bullet SYSTEM INTERFACE "${web_prefix}/include/bullet")
+target_link_libraries(scoop::bullet INTERFACE "${web_prefix}/lib/libBulletCollision.a" "${web_prefix}/lib/libLinearMath.a")
+
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+target_link_options(OpenAL::OpenAL INTERFACE "-lopenal")
+
+find_package(SDL2 REQUIRED CONFIG PATHS "${web_prefix}/lib/cmake/SDL2" NO_DEFAULT_PATH)
+if(NOT TARGET SDL2::SDL2)
+  add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
+endif()
+
+# The navigation module is another WebAssembly module; the engine reaches it through the bridge.
+add_library(scoop::recast INTERFACE IMPORTED)
+# Detour's headers describe the mesh data (baked mesh files); none of its code links here.
+target_include_directories(scoop::recast SYSTEM INTERFACE "${SCOOP_WEB_DEPS}/include/recastnavigation")
+target_link_options(scoop::recast INTERFACE "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/nav-bridge.js")
+
+# The scene and animation loaders catch the JSON parser's errors.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# libc++ 13 has coroutines only as <experimental/coroutine> (engine/core/Coroutine.h picks it).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
