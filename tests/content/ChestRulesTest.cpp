@@ -4,6 +4,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "content/ContentCopy.h"
 #include "content/ContentValidator.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/Scene.h"
@@ -25,14 +26,7 @@ protected:
     void SetUp() override {
         RegisterEngineComponents();
         RegisterGameComponents();
-        dir = fs::temp_directory_path() / ("scoop_chest_rules_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const char* part : {"levels", "scenes", "templates", "animators", "animations", "sounds"}) {
-            fs::copy(kContent / part, dir / part, fs::copy_options::recursive);
-        }
-        fs::copy_file(kContent / "materials.json", dir / "materials.json");
-        fs::copy_file(kContent / "scenes.json", dir / "scenes.json");
+        dir = test::CopyContent(kContent, "scoop_chest_rules");
         std::ifstream in(dir / "scenes" / "level_02.json");
         original = Json::parse(in);
     }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "content/ContentCopy.h"
 #include "content/ContentValidator.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/Scene.h"
@@ -25,14 +26,7 @@ protected:
     void SetUp() override {
         RegisterEngineComponents();
         RegisterGameComponents();
-        dir = fs::temp_directory_path() / ("scoop_townsfolk_rules_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const char* part : {"levels", "scenes", "templates", "animators", "animations", "sounds"}) {
-            fs::copy(kContent / part, dir / part, fs::copy_options::recursive);
-        }
-        fs::copy_file(kContent / "materials.json", dir / "materials.json");
-        fs::copy_file(kContent / "scenes.json", dir / "scenes.json");
+        dir = test::CopyContent(kContent, "scoop_townsfolk_rules");
         std::ifstream in(dir / "scenes" / "level_01.json");
         original = Json::parse(in);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "content/ContentCopy.h"
 #include "content/ContentValidator.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/Scene.h"
@@ -24,11 +25,7 @@ protected:
     void SetUp() override {
         RegisterEngineComponents();
         RegisterGameComponents();
-        for (const char* part : {"levels", "scenes", "templates", "animators", "animations", "sounds"}) {
-            fs::copy(kContent / part, dir.Path() / part, fs::copy_options::recursive);
-        }
-        fs::copy_file(kContent / "materials.json", dir.Path() / "materials.json");
-        fs::copy_file(kContent / "scenes.json", dir.Path() / "scenes.json");
+        test::CopyContentInto(kContent, dir.Path());
     }
 
 public:
