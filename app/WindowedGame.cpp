@@ -131,11 +131,12 @@ bool WindowedGame::Frame() {
     }
     Scene* scene = engine.ActiveScene();
     // The level's own frame-rate readout follows the stats switch.
-    if (scene) {
-        if (Node* fps = scene->FindPath("HUD/FPS"); fps && fps->ActiveSelf() != options.showStats) {
-            fps->SetActive(options.showStats);
-        }
+    // Looked up when the scene changes (or the last one's readout is gone).
+    if (scene && (scene != fpsScene || !fpsReadout)) {
+        fpsScene = scene;
+        fpsReadout = Ref<Node>(scene->FindPath("HUD/FPS"));
     }
+    if (Node* fps = fpsReadout.Get(); fps && fps->ActiveSelf() != options.showStats) fps->SetActive(options.showStats);
     ui.ResetStats();
     if (scene) {
         renderer.Render(*scene, size.x, size.y, running ? frameTime : 0.0f);

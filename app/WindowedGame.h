@@ -11,6 +11,7 @@
 #include "app/SceneRenderer.h"
 #include "app/SdlWindow.h"
 #include "app/UiBatch.h"
+#include "engine/core/Ref.h"
 
 namespace scoop {
 
@@ -18,6 +19,8 @@ class AppSdkHost;
 class AndroidBridge;
 class BridgeHaptics;
 class Engine;
+class Node;
+class Scene;
 
 // The game a person plays: the engine's frame loop in a window. Each frame reads the
 // platform's events, steps the game unless it is paused, draws the scene, its UI and the
@@ -81,6 +84,9 @@ public:
     int LastDrawCalls() const { return drawCalls; }
 
 private:
+    // The level's frame-rate readout, which follows the stats switch.
+    const Scene* fpsScene = nullptr;
+    Ref<Node> fpsReadout;
     void HandleEvents();
     void DrawOverlays(float frameTime);
 

@@ -105,6 +105,8 @@ bool PlayerBot::Look(View& v) const {
 
 void PlayerBot::StartScene(const View& v) {
     controller = Ref<GameController>(v.gc);
+    // Looked up once: the title screen only ever goes away.
+    startScreen = Ref<Node>(v.scene->FindPath("HUD/StartScreen"));
     collectedBefore = stats.piecesCollected;
     initialTrash = CountChildren(v.gc->garbageParent.Get());
     levelSum = -1;
@@ -419,7 +421,7 @@ void PlayerBot::BeforeFrame() {
     }
     if (controller.Get() != v.gc) StartScene(v);
     // The title screen at launch: tap to play, as a player does.
-    if (Node* start = v.scene->FindPath("HUD/StartScreen"); start && start->ActiveInHierarchy()) {
+    if (Node* start = startScreen.Get(); start && start->ActiveInHierarchy()) {
         if (auto* r = start->GetComponent<UiRect>(); r && frame >= nextTapFrame) {
             finger.Tap(r->ScreenCenter());
             nextTapFrame = frame + kTapGapFrames;
