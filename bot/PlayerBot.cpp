@@ -34,6 +34,8 @@ constexpr float kCornerReached = 1.2f;
 constexpr int kStuckFrames = 90;       // barely moved for this long while driving: stuck
 constexpr float kStuckDistance = 0.4f;
 constexpr int kUnstickFrames = 30;
+constexpr int kNoHeadwayFrames = 240;  // the way left not shorter by this much in 4 s: going nowhere
+constexpr float kHeadwayDistance = 1.0f;
 constexpr float kUnstuckDistance = 4.0f;  // got this far from where it stuck: a fresh start
 constexpr int kNoProgressFrames = 300;  // a piece not come closer for 5 s is left for later
 constexpr int kSkipFrames = 1200;
@@ -125,6 +127,8 @@ void PlayerBot::StartScene(const View& v) {
     unstickUntil = -1;
     unstickTries = 0;
     recyclerRetries = 0;
+    leavingRecycler = false;
+    headwayGoal = Vec3(std::numeric_limits<float>::max());
     lastMoney = v.gc->money;
     moneyFrame = frame;
     stuckFrom = v.truck->Position();
@@ -140,8 +144,13 @@ int PlayerBot::CheapestAffordable(const View& v) const {
                                UpdateSystem::IncomePrice(v.upd->incomeLevel)};
     int best = -1;
     if (claw.SavingUp(*v.gc)) return best;
+    // Every fourth capacity level brings another container, and what the old one holds stays in
+    // it, hidden, for good; an unloading under way never finishes and the recycler takes
+    // nothing more on this level. So that one waits until the container is empty.
+    const bool newContainer = (v.upd->capacityLevel + 1) % 4 == 0;
     for (int k = 0; k < 3; ++k) {
         if (refusals[k] >= kRefusalsPerKind || prices[k] <= 0 || prices[k] > v.gc->money) continue;
+        if (k == 1 && newContainer && v.carried > 0) continue;
         if (best < 0 || prices[k] < prices[best]) best = k;
     }
     return best;
@@ -247,9 +256,11 @@ void PlayerBot::DriveTo(const View& v, Vec3 target, float arriveRadius, bool sto
         pathFrame = frame;
     }
     Vec3 aim = target;
+    size_t aimIndex = 0;
     for (size_t i = 1; i < path.size(); ++i) {
         if (FlatDistance(at, path[i]) > kCornerReached || i + 1 == path.size()) {
             aim = path[i];
+            aimIndex = i;
             break;
         }
     }
@@ -258,11 +269,27 @@ void PlayerBot::DriveTo(const View& v, Vec3 target, float arriveRadius, bool sto
     const float len = glm::length(dir);
     dir = len > 1e-4f ? dir / len : Vec2(0.0f, 1.0f);
 
-    // Pressed against a wall: turn aside for a moment.
+    // The way still to go along the path: the truck is wider than the mesh's agent, so a path
+    // that grazes a tree can throw it back and forth beside the trunk without it ever stopping.
+    float remaining = FlatDistance(at, aim);
+    for (size_t i = aimIndex + 1; aimIndex > 0 && i < path.size(); ++i) remaining += FlatDistance(path[i - 1], path[i]);
+    if (FlatDistance(target, headwayGoal) > 0.5f) {
+        headwayGoal = target;
+        headwayBest = remaining;
+        headwayFrame = frame;
+    } else if (remaining < headwayBest - kHeadwayDistance) {
+        headwayBest = remaining;
+        headwayFrame = frame;
+    }
+
+    // Pressed against a wall, or going nowhere: turn aside for a moment.
+    const bool stuck = FlatDistance(at, stuckFrom) <= kStuckDistance && frame - stuckFrame > kStuckFrames;
+    const bool noHeadway = frame - headwayFrame > kNoHeadwayFrames && frame >= unstickUntil;
     if (FlatDistance(at, stuckFrom) > kStuckDistance) {
         stuckFrom = at;
         stuckFrame = frame;
-    } else if (finger.Pressed() && frame - stuckFrame > kStuckFrames) {
+    }
+    if (finger.Pressed() && (stuck || noHeadway)) {
         // Stuck again where the last way out was tried: try the other side, then back out,
         // each a little longer.
         if (unstickTries == 0 || FlatDistance(at, unstickFrom) > kUnstuckDistance) {
@@ -272,6 +299,8 @@ void PlayerBot::DriveTo(const View& v, Vec3 target, float arriveRadius, bool sto
         ++unstickTries;
         unstickUntil = frame + kUnstickFrames + 15 * std::min(unstickTries - 1, 4);
         stuckFrame = frame;
+        headwayBest = remaining;
+        headwayFrame = frame;
     }
     if (frame < unstickUntil) {
         switch (unstickTries % 3) {
@@ -370,17 +399,21 @@ void PlayerBot::Act(const View& v) {
                 carriedAtGoal = v.carried;
                 goalFrame = frame;
             }
-            if (frame - goalFrame > kStalledAtRecyclerFrames) {
+            const Vec3 at = v.truck->Position(), centre = v.recycler->Position();
+            Aabb box{centre, centre};
+            if (auto* volume = v.recycler->GetComponent<BoxCollider>()) box = volume->Bounds();
+            constexpr float kClear = 3.5f;  // the truck's half length and some
+            const bool outside = at.x < box.min.x - kClear || at.x > box.max.x + kClear ||
+                                 at.z < box.min.z - kClear || at.z > box.max.z + kClear;
+            // The stall clock runs only at the recycler: a long drive there is no refusal.
+            if (outside && !leavingRecycler) goalFrame = frame;
+            if (frame - goalFrame > kStalledAtRecyclerFrames || leavingRecycler) {
                 // Out of the recycler's volume for sure (it may reach past the money spot),
                 // then back in: a new entry starts the unloading again.
-                const Vec3 at = v.truck->Position(), centre = v.recycler->Position();
-                Aabb box{centre, centre};
-                if (auto* volume = v.recycler->GetComponent<BoxCollider>()) box = volume->Bounds();
-                constexpr float kClear = 3.5f;  // the truck's half length and some
-                const bool outside = at.x < box.min.x - kClear || at.x > box.max.x + kClear ||
-                                     at.z < box.min.z - kClear || at.z > box.max.z + kClear;
+                leavingRecycler = true;
                 if (outside) {
                     goalFrame = frame;
+                    leavingRecycler = false;
                     ++recyclerRetries;
                 } else {
                     Vec3 away(at.x - centre.x, 0.0f, at.z - centre.z);
@@ -453,6 +486,7 @@ void PlayerBot::BeforeFrame() {
         goal = next;
         goalFrame = frame;
         carriedAtGoal = v.carried;
+        leavingRecycler = false;
         tappedKind = -1;
         path.clear();
     }

@@ -103,6 +103,9 @@ private:
     int64_t unstickUntil = -1;
     int unstickTries = 0;     // in a row at one place: each tries another way out
     Vec3 unstickFrom{0.0f};
+    Vec3 headwayGoal{0.0f};  // the target the way left is measured to
+    float headwayBest = 0.0f;
+    int64_t headwayFrame = 0;
 
     // Buying.
     int64_t nextTapFrame = 0;
@@ -114,6 +117,7 @@ private:
     // Drives out of the recycler and in again that unloaded nothing; past a few, the pieces
     // left in the container are given up on for this level (the recycler will not take them).
     int recyclerRetries = 0;
+    bool leavingRecycler = false;  // driving out, to come in again
     // The money last seen and when it last changed: with nothing left lying, a level that
     // pays nothing more for half a minute is done (pieces the recycler will not take, a
     // container left in the other truck).
