@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "bot/TutorialPlay.h"
+#include "collection/BezierMover.h"
 #include "collection/TrashHolder.h"
 #include "driving/PlayerController.h"
 #include "driving/TouchPad.h"
@@ -34,6 +36,8 @@ constexpr float kCornerReached = 1.2f;
 constexpr int kStuckFrames = 90;       // barely moved for this long while driving: stuck
 constexpr float kStuckDistance = 0.4f;
 constexpr int kUnstickFrames = 30;
+constexpr int kDetourFrames = 300;  // the way round a bay given up after 5 s
+constexpr float kDetourReached = 2.5f;
 constexpr int kNoHeadwayFrames = 240;  // the way left not shorter by this much in 4 s: going nowhere
 constexpr float kHeadwayDistance = 1.0f;
 constexpr float kUnstuckDistance = 4.0f;  // got this far from where it stuck: a fresh start
@@ -70,6 +74,7 @@ struct PlayerBot::View {
     UpdateSpotContainer* upgradeArea = nullptr;
     int stackedNotes = 0;
     bool converting = false;  // pieces or item containers still at the recycler's intake
+    bool unloading = false;   // pieces of the container on their way to the recycler
 };
 
 PlayerBot::PlayerBot(Engine& e) : engine(e), finger(e) {}
@@ -89,7 +94,12 @@ bool PlayerBot::Look(View& v) const {
         if (auto* holder = model->GetComponent<TrashHolder>()) v.slots = holder->_parent.Get();
     }
     if (v.slots) {
-        for (const auto& s : v.slots->Children()) (s->ChildCount() == 0 ? v.freeSlots : v.carried) += 1;
+        for (const auto& s : v.slots->Children()) {
+            (s->ChildCount() == 0 ? v.freeSlots : v.carried) += 1;
+            if (s->ChildCount() == 0 || v.unloading) continue;
+            const auto* flight = s->GetChild(0)->GetComponent<BezierMover>();
+            v.unloading = flight && flight->moving && flight->_stage == 2;
+        }
     }
     TutorialPlay::CollectLyingTrash(*v.scene, v.lying);
     v.recycler = v.scene->FindWithTag("Recycle");
@@ -125,6 +135,7 @@ void PlayerBot::StartScene(const View& v) {
     pathFrame = -1000;
     skipped.clear();
     unstickUntil = -1;
+    detourUntil = -1;
     unstickTries = 0;
     recyclerRetries = 0;
     leavingRecycler = false;
@@ -214,14 +225,13 @@ Node* PlayerBot::NearestTrash(const View& v) {
     return best;
 }
 
-Vec3 PlayerBot::AroundOtherBay(const View& v, Vec3 at, Vec3 aim, Vec3 target) const {
+std::optional<Vec3> PlayerBot::OtherBayOnTheWay(const View& v, Vec3 at, Vec3 aim, Vec3 target) const {
     // Driving through the other truck's bay changes trucks: a player learns to go round it.
-    constexpr float kClear = 4.5f;   // from the bay's middle: its half width plus the truck's half length
-    constexpr float kDetour = 7.0f;
+    constexpr float kClear = 4.5f;  // from the bay's middle: its half width plus the truck's half length
     const Vec2 from(at.x, at.z), to(aim.x, aim.z);
     const Vec2 seg = to - from;
     const float segLen2 = glm::dot(seg, seg);
-    if (segLen2 < 1e-6f) return aim;
+    if (segLen2 < 1e-6f) return std::nullopt;
     for (const Ref<TruckIDChanger>& change : v.gc->changes) {
         const TruckIDChanger* bay = change.Get();
         if (!bay || bay->_id == v.gc->CurrentTruckID || !bay->GetNode()->ActiveInHierarchy()) continue;
@@ -229,16 +239,33 @@ Vec3 PlayerBot::AroundOtherBay(const View& v, Vec3 at, Vec3 aim, Vec3 target) co
         if (FlatDistance(b3, target) < 2.0f) continue;  // that bay is where the bot means to go
         const Vec2 b(b3.x, b3.z);
         const float t = std::clamp(glm::dot(b - from, seg) / segLen2, 0.0f, 1.0f);
-        const Vec2 closest = from + seg * t;
-        if (glm::length(b - closest) >= kClear) continue;
-        // Pass on the side of the bay the truck is on, off the line to the aim.
-        Vec2 side(-seg.y, seg.x);
-        side = glm::normalize(side);
-        if (glm::dot(from - b, side) < 0.0f) side = -side;
-        const Vec2 p = b + side * kDetour;
-        return Vec3(p.x, at.y, p.y);
+        if (glm::length(b - (from + seg * t)) < kClear) return b3;
     }
-    return aim;
+    return std::nullopt;
+}
+
+void PlayerBot::DetourAround(const View& v, Vec3 at, Vec3 bay, Vec3 target) {
+    // A point beside the bay, on whichever side makes the shorter way to the target, held
+    // until reached: choosing the side afresh every frame as the truck swings round the bay
+    // sends it into the bay in the end.
+    constexpr float kDetour = 7.0f;
+    const NavMesh& mesh = v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh();
+    Vec2 across(-(target.z - at.z), target.x - at.x);
+    across = glm::length(across) > 1e-4f ? glm::normalize(across) : Vec2(1.0f, 0.0f);
+    float best = std::numeric_limits<float>::max();
+    for (const float side : {1.0f, -1.0f}) {
+        const Vec3 wanted(bay.x + side * kDetour * across.x, at.y, bay.z + side * kDetour * across.y);
+        const auto onMesh = mesh.NearestPoint(wanted);
+        if (!onMesh || FlatDistance(*onMesh, bay) < 0.6f * kDetour) continue;
+        const Vec3 p(onMesh->x, at.y, onMesh->z);
+        const auto there = mesh.PathLength(at, p), on = mesh.PathLength(p, target);
+        if (!there || !on || *there + *on >= best) continue;
+        best = *there + *on;
+        detourPoint = p;
+    }
+    if (best == std::numeric_limits<float>::max()) return;
+    detourFor = target;
+    detourUntil = frame + kDetourFrames;
 }
 
 void PlayerBot::DriveTo(const View& v, Vec3 target, float arriveRadius, bool stopThere) {
@@ -249,22 +276,36 @@ void PlayerBot::DriveTo(const View& v, Vec3 target, float arriveRadius, bool sto
         stuckFrame = frame;
         return;
     }
-    if (frame - pathFrame >= kRepathFrames || FlatDistance(target, pathGoal) > 0.5f || path.empty()) {
-        const NavMesh& mesh = v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh();
-        path = mesh.FindPath(at, target);
-        pathGoal = target;
+    // On the way round the other truck's bay: the point beside it comes first.
+    const bool detour = frame < detourUntil && FlatDistance(target, detourFor) <= 0.5f &&
+                        FlatDistance(at, detourPoint) > kDetourReached;
+    if (!detour) detourUntil = -1;
+    const Vec3 goalPoint = detour ? detourPoint : target;
+    const NavMesh& mesh = v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh();
+    if (frame - pathFrame >= kRepathFrames || FlatDistance(goalPoint, pathGoal) > 0.5f || path.empty()) {
+        path = mesh.FindPath(at, goalPoint);
+        pathGoal = goalPoint;
         pathFrame = frame;
     }
-    Vec3 aim = target;
-    size_t aimIndex = 0;
-    for (size_t i = 1; i < path.size(); ++i) {
-        if (FlatDistance(at, path[i]) > kCornerReached || i + 1 == path.size()) {
-            aim = path[i];
-            aimIndex = i;
-            break;
+    auto firstCorner = [&] {
+        for (size_t i = 1; i < path.size(); ++i) {
+            if (FlatDistance(at, path[i]) > kCornerReached || i + 1 == path.size()) return i;
+        }
+        return size_t{0};
+    };
+    size_t aimIndex = firstCorner();
+    if (!detour) {
+        if (const auto bay = OtherBayOnTheWay(v, at, aimIndex ? path[aimIndex] : target, target)) {
+            DetourAround(v, at, *bay, target);
+            if (frame < detourUntil) {
+                path = mesh.FindPath(at, detourPoint);
+                pathGoal = detourPoint;
+                pathFrame = frame;
+                aimIndex = firstCorner();
+            }
         }
     }
-    aim = AroundOtherBay(v, at, aim, target);
+    const Vec3 aim = aimIndex ? path[aimIndex] : pathGoal;
     Vec2 dir(aim.x - at.x, aim.z - at.z);
     const float len = glm::length(dir);
     dir = len > 1e-4f ? dir / len : Vec2(0.0f, 1.0f);
@@ -273,8 +314,8 @@ void PlayerBot::DriveTo(const View& v, Vec3 target, float arriveRadius, bool sto
     // that grazes a tree can throw it back and forth beside the trunk without it ever stopping.
     float remaining = FlatDistance(at, aim);
     for (size_t i = aimIndex + 1; aimIndex > 0 && i < path.size(); ++i) remaining += FlatDistance(path[i - 1], path[i]);
-    if (FlatDistance(target, headwayGoal) > 0.5f) {
-        headwayGoal = target;
+    if (FlatDistance(pathGoal, headwayGoal) > 0.5f) {
+        headwayGoal = pathGoal;
         headwayBest = remaining;
         headwayFrame = frame;
     } else if (remaining < headwayBest - kHeadwayDistance) {
@@ -479,6 +520,17 @@ void PlayerBot::BeforeFrame() {
     }
     if (onMap) {
         DriveTo(v, mapPlay.DriveTarget(), 0.0f, false);
+        return;
+    }
+    if (v.unloading && goal != Goal::Recycler) {
+        // Driven through the recycler on the way elsewhere: wait for the unloading to end. A
+        // piece taken before it does can land in the first slot as the last one leaves, and the
+        // recycler then takes nothing more on this level.
+        finger.Release();
+        stuckFrom = v.truck->Position();
+        stuckFrame = frame;
+        bestFrame = frame;
+        headwayFrame = frame;
         return;
     }
     if (next != goal) {

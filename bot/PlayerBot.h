@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "bot/BotFinger.h"
@@ -59,8 +60,10 @@ private:
     bool LevelDone(const View& v, Goal next);
     void Act(const View& v);
     void DriveTo(const View& v, Vec3 target, float arriveRadius, bool stopThere);
-    // The point to steer at instead of `aim` when the way there crosses the other truck's bay.
-    Vec3 AroundOtherBay(const View& v, Vec3 at, Vec3 aim, Vec3 target) const;
+    // The other truck's bay when the straight way from `at` to `aim` crosses it.
+    std::optional<Vec3> OtherBayOnTheWay(const View& v, Vec3 at, Vec3 aim, Vec3 target) const;
+    // Picks the point beside `bay` to drive to first on the way to `target`.
+    void DetourAround(const View& v, Vec3 at, Vec3 bay, Vec3 target);
     void Buy(const View& v);
     Node* NearestTrash(const View& v);
     // The cheapest upgrade the money pays for, as 0 speed, 1 capacity, 2 income; -1 for none.
@@ -103,6 +106,9 @@ private:
     int64_t unstickUntil = -1;
     int unstickTries = 0;     // in a row at one place: each tries another way out
     Vec3 unstickFrom{0.0f};
+    Vec3 detourPoint{0.0f};  // beside the other truck's bay, on the way to detourFor
+    Vec3 detourFor{0.0f};
+    int64_t detourUntil = -1;
     Vec3 headwayGoal{0.0f};  // the target the way left is measured to
     float headwayBest = 0.0f;
     int64_t headwayFrame = 0;
