@@ -26,6 +26,8 @@
 #include "upgrades/BuyingClawZone.h"
 #include "upgrades/ClawPriceText.h"
 #include "upgrades/TruckIDChanger.h"
+#include "recycling/MoneySpotController.h"
+#include "upgrades/UpdateSpotContainer.h"
 #include "upgrades/UpdateSystem.h"
 
 namespace scoop {
@@ -243,6 +245,46 @@ void CheckClawTruck(Scene& scene, const std::filesystem::path& content,
     };
     for (const TruckIDChanger* z : zones) reach(z->GetNode());
     for (const BuyingClawZone* p : purchases) reach(p->GetNode());
+
+    // Once the claw truck is bought it does every round, and the shovel truck's bay must lie
+    // off its ways to the recycler: a way in that brushes the bay changes trucks on the way.
+    const Node* recycler = scene.FindWithTag("Recycle");
+    const auto* truckBody = truck->GetComponent<BoxCollider>();
+    const TruckIDChanger* shovelBay = nullptr;
+    for (const TruckIDChanger* z : zones) {
+        if (z->_id == 0) shovelBay = z;
+    }
+    const auto* bayBox = shovelBay ? shovelBay->GetNode()->GetComponent<BoxCollider>() : nullptr;
+    if (!recycler || !truckBody || !bayBox) return;
+    const Node* bay = shovelBay->GetNode();
+    const Vec3 bayAt = bay->TransformPoint(bayBox->center);
+    const Vec2 bayHalf(0.5f * bayBox->size.x * bay->LocalScale().x, 0.5f * bayBox->size.z * bay->LocalScale().z);
+    const float truckHalfWidth = 0.5f * truckBody->size.x * truck->LocalScale().x;
+    auto clearance = [&](Vec3 p) {
+        const float dx = std::max(0.0f, std::fabs(p.x - bayAt.x) - bayHalf.x);
+        const float dz = std::max(0.0f, std::fabs(p.z - bayAt.z) - bayHalf.y);
+        return std::hypot(dx, dz);
+    };
+    auto checkWay = [&](const Node* from, const std::string& what) {
+        if (!from) return;
+        Vec3 a = from->Position(), b = recycler->Position();
+        a.y = b.y = 0.0f;
+        const std::vector<Vec3> way = mesh.FindPath(a, b);
+        for (size_t i = 1; i < way.size(); ++i) {
+            const float length = std::hypot(way[i].x - way[i - 1].x, way[i].z - way[i - 1].z);
+            const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.25f)));
+            for (int k = 0; k <= steps; ++k) {
+                const Vec3 p = way[i - 1] + (way[i] - way[i - 1]) * (static_cast<float>(k) / static_cast<float>(steps));
+                if (clearance(p) < truckHalfWidth) {
+                    fail(PathOf(bay), "lies on the way from the " + what + " to the recycler: the truck brushes it at (" +
+                                          std::to_string(p.x) + ", " + std::to_string(p.z) + ")");
+                    return;
+                }
+            }
+        }
+    };
+    if (const auto spots = All<MoneySpotController>(scene); !spots.empty()) checkWay(spots.front()->GetNode(), "money spot");
+    if (const auto areas = All<UpdateSpotContainer>(scene); !areas.empty()) checkWay(areas.front()->GetNode(), "upgrade area");
 }
 
 }  // namespace scoop

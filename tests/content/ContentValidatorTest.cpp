@@ -211,6 +211,12 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
              bays[0]["position"][0] = bays[1]["position"][0].get<double>() - 5.4;
          },
          "TruckChanges/ClawTruckBay: is so close to TruckChanges/ShovelTruckBay that the truck can touch both bays at once"},
+        {"the shovel truck's bay by the recycler's way in",
+         [](SpoiledGameObjects& t) {
+             Json& bays = t.Root("TruckChanges")["children"];
+             std::swap(bays[0]["position"], bays[1]["position"]);
+         },
+         "TruckChanges/ShovelTruckBay: lies on the way from the money spot to the recycler"},
     };
     const Json original = scene;
     for (const Case& c : cases) {
