@@ -5,7 +5,8 @@
 
 Runs `scoop --headless --bot --until-cleared --trace FILE` from a fresh save, then draws money, stars and
 upgrade levels over time with the level boundaries marked, and prints the per-level table
-(time, money earned and spent, upgrades, stars) as Markdown. Needs the release build
+(time, money earned and spent, upgrades, stars) as Markdown, and how far apart the upgrade
+purchases and the visits to the upgrade area came. Needs the release build
 (`scripts/build release`) and Debian's python3-matplotlib.
 """
 
@@ -60,6 +61,35 @@ def levels(rows):
         seg["upgrades"] = sum(end["levels"]) - sum(seg["first"]["levels"])
         seg["stars"] = seg["last"]["levelStars"]
     return out
+
+
+def upgrade_spacing(rows, visit_gap=10.0):
+    """The times of upgrade purchases, and of visits to the upgrade area: purchases less than
+    `visit_gap` seconds after the one before belong to the same visit."""
+    purchases = []
+    for before, now in zip(rows, rows[1:]):
+        gained = sum(now["levels"]) - sum(before["levels"])
+        purchases += [now["t"]] * max(0, gained)
+    visits = []
+    for k, t in enumerate(purchases):
+        if k == 0 or t - purchases[k - 1] >= visit_gap:
+            visits.append(t)
+    return purchases, visits
+
+
+def mean_gap(times):
+    return (times[-1] - times[0]) / (len(times) - 1) if len(times) > 1 else None
+
+
+def spacing_line(rows):
+    purchases, visits = upgrade_spacing(rows)
+    if len(visits) < 2:
+        return f"upgrades: {len(purchases)} bought, too few to space"
+    gaps = [b - a for a, b in zip(visits, visits[1:])]
+    return (f"upgrades: {len(purchases)} bought in {rows[-1]['t'] / 60:.1f} min of play, "
+            f"one every {mean_gap(purchases):.0f} s on average; "
+            f"{len(visits)} shopping visits (purchases within 10 s as one), one every "
+            f"{mean_gap(visits) / 60:.1f} min on average, the longest wait {max(gaps) / 60:.1f} min")
 
 
 def table(segments):
@@ -128,9 +158,11 @@ def main(argv):
     segments = levels(rows)
     last = rows[-1]
     title = (f"Playthrough, seed {args.seed}: {len(segments)} levels in {last['t'] / 60:.0f} min, "
-             f"{last['stars']} stars, {min(last['maxReachedLvl'] + 1, 24)} of 24 levels unlocked")
+             f"{last['stars']} stars, {min(last['maxReachedLvl'] + 1, 24)} of 24 levels unlocked\n"
+             f"{spacing_line(rows)}")
     draw(rows, segments, args.out, title)
     print(table(segments))
+    print(spacing_line(rows))
     if summary:
         print(json.dumps(summary))
     print(f"playreport: wrote {args.out}", file=sys.stderr)
