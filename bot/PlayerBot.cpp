@@ -90,7 +90,10 @@ bool PlayerBot::Look(View& v) const {
         for (const auto& s : v.slots->Children()) (s->ChildCount() == 0 ? v.freeSlots : v.carried) += 1;
     }
     TutorialPlay::CollectLyingTrash(*v.scene, v.lying);
-    v.recycler = v.scene->FindWithTag("Recycle");
+    if (Node* r = recyclerNode.Get(); !r || !r->ActiveInHierarchy()) {
+        recyclerNode = Ref<Node>(v.scene->FindWithTag("Recycle"));
+    }
+    v.recycler = recyclerNode.Get();
     if (auto* spot = v.scene->FindComponent<MoneySpotController>()) {
         v.moneySpot = spot->GetNode();
         v.stackedNotes = v.moneySpot->ChildCount();
