@@ -197,7 +197,12 @@ bool NavWorld::Warp(int agent, glm::vec3 pos) {
 bool NavWorld::SetDestination(int agent, glm::vec3 point) {
     Agent* a = Find(agent);
     if (!a) return false;
-    NavMesh::Location at = mesh.Locate(point, mesh.SearchExtents());
+    if (!a->askedValid || point != a->askedPoint) {
+        a->askedAt = mesh.Locate(point, mesh.SearchExtents());
+        a->askedPoint = point;
+        a->askedValid = true;
+    }
+    const NavMesh::Location at = a->askedAt;
     if (at.ref == 0) return false;
     if (a->enabled) {
         if (a->crowdIndex < 0) return false;
