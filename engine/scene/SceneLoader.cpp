@@ -330,14 +330,14 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::st
 std::unique_ptr<Scene> SceneLoader::LoadFile(const std::filesystem::path& file, int buildIndex, std::string& error) {
     Json doc;
     if (!ReadJson(file, doc, error)) return nullptr;
-    auto scene = Build(doc, file.string(), buildIndex, error);
+    auto scene = Build(doc, file.string(), buildIndex, error, Depth::Checked);
     if (scene) scene->SetSourceFile(file);
     return scene;
 }
 
 std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fileLabel, int buildIndex,
-                                          std::string& error) {
-    if (std::string place = TooDeep(doc); !place.empty()) {
+                                          std::string& error, Depth depth) {
+    if (std::string place = depth == Depth::Checked ? std::string() : TooDeep(doc); !place.empty()) {
         error = DepthError(fileLabel, place);
         return nullptr;
     }
@@ -371,8 +371,9 @@ std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fi
     return scene;
 }
 
-std::unique_ptr<Node> SceneLoader::BuildTemplate(const Json& doc, const std::string& fileLabel, std::string& error) {
-    if (std::string place = TooDeep(doc); !place.empty()) {
+std::unique_ptr<Node> SceneLoader::BuildTemplate(const Json& doc, const std::string& fileLabel, std::string& error,
+                                                 Depth depth) {
+    if (std::string place = depth == Depth::Checked ? std::string() : TooDeep(doc); !place.empty()) {
         error = DepthError(fileLabel, place);
         return nullptr;
     }
