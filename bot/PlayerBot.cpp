@@ -102,7 +102,10 @@ bool PlayerBot::Look(View& v) const {
         }
     }
     TutorialPlay::CollectLyingTrash(*v.scene, v.lying);
-    v.recycler = v.scene->FindWithTag("Recycle");
+    if (Node* r = recyclerNode.Get(); !r || !r->ActiveInHierarchy()) {
+        recyclerNode = Ref<Node>(v.scene->FindWithTag("Recycle"));
+    }
+    v.recycler = recyclerNode.Get();
     if (auto* spot = v.scene->FindComponent<MoneySpotController>()) {
         v.moneySpot = spot->GetNode();
         v.stackedNotes = v.moneySpot->ChildCount();

@@ -83,6 +83,7 @@ private:
     // The level being played; its start resets everything below.
     Ref<GameController> controller;
     Ref<Node> startScreen;  // the launch's title screen, if this scene shows it
+    mutable Ref<Node> recyclerNode;  // found by its tag, looked for again only while it is missing or hidden
     int64_t frame = 0;
     int initialTrash = 0;
     int64_t collectedBefore = 0;  // pieces of earlier levels

@@ -10,10 +10,11 @@
 namespace scoop {
 
 void TutorialPlay::CollectLyingTrash(const Scene& scene, std::vector<Node*>& lying) {
-    // Only nodes active in the hierarchy are found: hidden parts of the level are not seen.
-    for (Node* piece : scene.FindAllWithTag("Garbage")) {
-        const auto* t = piece->GetComponent<SimpleTrashController>();
-        if (t && !t->collected) lying.push_back(piece);
+    // Only pieces active in the hierarchy are found: hidden parts of the level are not seen.
+    // From the scene's component index, not a walk over every node: the bot asks every frame.
+    for (const SimpleTrashController* t : scene.FindComponents<SimpleTrashController>()) {
+        Node* piece = t->GetNode();
+        if (!t->collected && piece->tag == "Garbage") lying.push_back(piece);
     }
 }
 

@@ -68,32 +68,6 @@ NavWorld::~NavWorld() = default;
 NavWorld::NavWorld(NavWorld&&) noexcept = default;
 NavWorld& NavWorld::operator=(NavWorld&&) noexcept = default;
 
-NavWorld::Agent* NavWorld::Find(int agent) {
-    bool valid = IsValidAgent(agent);
-    assert(valid && "not a live navigation agent");
-    return valid ? &agents[static_cast<size_t>(agent)] : nullptr;
-}
-
-const NavWorld::Agent* NavWorld::Find(int agent) const {
-    bool valid = IsValidAgent(agent);
-    assert(valid && "not a live navigation agent");
-    return valid ? &agents[static_cast<size_t>(agent)] : nullptr;
-}
-
-bool NavWorld::IsValidAgent(int agent) const {
-    return agent >= 0 && static_cast<size_t>(agent) < agents.size() &&
-           agents[static_cast<size_t>(agent)].alive;
-}
-
-int NavWorld::AddAgent(glm::vec3 pos, const NavAgentParams& params) {
-    int id = static_cast<int>(agents.size());
-    Agent& agent = agents.emplace_back();
-    agent.params = params;
-    agent.position = pos;
-    JoinCrowd(agent);
-    return id;
-}
-
 void NavWorld::RemoveAgent(int agent) {
     Agent* a = Find(agent);
     if (!a) return;
@@ -141,22 +115,6 @@ bool NavWorld::RequestDestination(Agent& agent) {
     return crowd->requestMoveTarget(agent.crowdIndex, at.ref, &at.meshPos.x);
 }
 
-void NavWorld::SetAgentEnabled(int agent, bool enabled) {
-    Agent* a = Find(agent);
-    if (!a || a->enabled == enabled) return;
-    a->enabled = enabled;
-    if (enabled) {
-        JoinCrowd(*a);
-    } else {
-        LeaveCrowd(*a);
-    }
-}
-
-bool NavWorld::IsAgentEnabled(int agent) const {
-    const Agent* a = Find(agent);
-    return a && a->enabled;
-}
-
 void NavWorld::Move(int agent, glm::vec3 offset) {
     Agent* a = Find(agent);
     if (!a || a->crowdIndex < 0) return;
@@ -197,7 +155,12 @@ bool NavWorld::Warp(int agent, glm::vec3 pos) {
 bool NavWorld::SetDestination(int agent, glm::vec3 point) {
     Agent* a = Find(agent);
     if (!a) return false;
-    NavMesh::Location at = mesh.Locate(point, mesh.SearchExtents());
+    if (!a->askedValid || point != a->askedPoint) {
+        a->askedAt = mesh.Locate(point, mesh.SearchExtents());
+        a->askedPoint = point;
+        a->askedValid = true;
+    }
+    const NavMesh::Location at = a->askedAt;
     if (at.ref == 0) return false;
     if (a->enabled) {
         if (a->crowdIndex < 0) return false;
@@ -230,11 +193,6 @@ void NavWorld::ClearDestination(int agent) {
     a->manualVelocity = glm::vec3(0.0f);
 }
 
-bool NavWorld::HasDestination(int agent) const {
-    const Agent* a = Find(agent);
-    return a && a->hasDestination;
-}
-
 void NavWorld::SetSpeed(int agent, float speed) {
     Agent* a = Find(agent);
     if (!a) return;
@@ -251,12 +209,6 @@ void NavWorld::SetAcceleration(int agent, float acceleration) {
     if (a->crowdIndex < 0) return;
     dtCrowdAgentParams params = CrowdParams(a->params);
     crowd->updateAgentParameters(a->crowdIndex, &params);
-}
-
-const NavAgentParams& NavWorld::Params(int agent) const {
-    static const NavAgentParams none;
-    const Agent* a = Find(agent);
-    return a ? a->params : none;
 }
 
 glm::vec3 NavWorld::Position(int agent) const {

@@ -93,6 +93,12 @@ private:
         // browser also the polygon Move starts from).
         NavMesh::PolyRef pinnedRef = 0;
         glm::vec3 pinnedMeshPos{0.0f};
+        // The last point asked for as a destination and where it lies on the (unchanging)
+        // mesh: people re-aim at the same walk point every frame, and finding the polygon
+        // under it is the dearer half of the request.
+        bool askedValid = false;
+        glm::vec3 askedPoint{0.0f};
+        NavMesh::Location askedAt;
     };
 
     Agent* Find(int agent);

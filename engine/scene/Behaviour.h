@@ -72,6 +72,7 @@ public:
     // Engine internals.
     enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
     bool Lacks(Hook h) const { return (missingHooks & h) != 0; }
+    void MarkLacking(uint8_t hooks) { missingHooks |= hooks; }
     bool awoken = false;
     bool started = false;
     bool enabledHookCalled = false;  // OnEnable ran and OnDisable has not

@@ -430,10 +430,23 @@ private:
     ComponentType& type;
 };
 
+// The per-frame hooks T leaves to Behaviour: naming the hook through T gives Behaviour's own
+// member unless T or a base between overrides it.
+template <class T>
+constexpr uint8_t HooksLeftToBehaviour() {
+    using Hook = void (Behaviour::*)();
+    uint8_t lacks = 0;
+    if constexpr (std::is_same_v<decltype(&T::Update), Hook>) lacks |= Behaviour::kUpdate;
+    if constexpr (std::is_same_v<decltype(&T::FixedUpdate), Hook>) lacks |= Behaviour::kFixedUpdate;
+    if constexpr (std::is_same_v<decltype(&T::LateUpdate), Hook>) lacks |= Behaviour::kLateUpdate;
+    return lacks;
+}
+
 template <class T>
 TypeBuilder<T> Define(std::string name) {
     ComponentType& t = Registry::Add(std::move(name), std::type_index(typeid(T)),
                                      []() -> std::unique_ptr<Behaviour> { return std::make_unique<T>(); });
+    t.lacksHooks = HooksLeftToBehaviour<T>();
     return TypeBuilder<T>(t);
 }
 

@@ -52,6 +52,10 @@ struct ComponentType {
     std::function<std::unique_ptr<Behaviour>()> create;
     std::vector<FieldInfo> fields;
     std::vector<ActionInfo> actions;
+    // Per-frame hooks (Behaviour::Hook bits) the type is known not to override: the scene
+    // never lists its components for them (a hidden level's hundreds of mesh renderers and
+    // UI elements would otherwise be looked at three times a frame).
+    uint8_t lacksHooks = 0;
 
     const FieldInfo* FindField(std::string_view n) const;
     const ActionInfo* FindAction(std::string_view n) const;

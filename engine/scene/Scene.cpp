@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/scene/Registry.h"
 
 namespace scoop {
 
@@ -107,9 +108,12 @@ void Scene::RegisterBehaviour(Behaviour* b) {
     b->listed = true;
     if (b->node && b->node->ActiveInHierarchy()) IndexAdd(b);
     behaviours.push_back(b);
-    updateList.push_back(b);
-    fixedList.push_back(b);
-    lateList.push_back(b);
+    // A hook the type does not override would only learn so at its first call.
+    const uint8_t lacks = b->type ? b->type->lacksHooks : 0;
+    b->MarkLacking(lacks);
+    if (!(lacks & Behaviour::kUpdate)) updateList.push_back(b);
+    if (!(lacks & Behaviour::kFixedUpdate)) fixedList.push_back(b);
+    if (!(lacks & Behaviour::kLateUpdate)) lateList.push_back(b);
     pendingStarts.push_back(b);
 }
 

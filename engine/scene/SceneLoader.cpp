@@ -1,8 +1,10 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <string_view>
 
 #include "engine/scene/Fields.h"
 #include "engine/scene/Instantiate.h"
@@ -64,6 +66,28 @@ std::string TooDeep(const Json& doc) {
     std::string place;
     for (auto it = steps.rbegin(); it != steps.rend() && place.size() < 80; ++it) place += "/" + *it;
     return place.size() >= 80 ? place + "/..." : place;
+}
+
+// How deeply brackets nest in JSON text, strings skipped. A value nested d levels deep in the
+// parsed document lies inside at least d brackets, so text that nests no deeper than kMaxDepth
+// needs no walk over its document: a scan of the bytes is far cheaper than the walk.
+int TextNesting(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 std::string DepthError(const std::string& file, const std::string& place) {
@@ -279,8 +303,9 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::st
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    out = Json::parse(buffer.str(), nullptr, false);
-    if (!out.is_discarded()) {
+    const std::string text = buffer.str();
+    out = Json::parse(text, nullptr, false);
+    if (!out.is_discarded() && TextNesting(text) > kMaxDepth) {
         if (std::string place = TooDeep(out); !place.empty()) {
             error = DepthError(file.string(), place);
             out = Json();
@@ -290,7 +315,7 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::st
     if (out.is_discarded()) {
         // Parse again with exceptions only to learn where it broke.
         try {
-            Json probe = Json::parse(buffer.str());
+            Json probe = Json::parse(text);
             (void)probe;
         } catch (const Json::parse_error& e) {
             error = file.string() + ": not valid JSON (byte " + std::to_string(e.byte) + "): " + e.what();
@@ -305,14 +330,14 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::st
 std::unique_ptr<Scene> SceneLoader::LoadFile(const std::filesystem::path& file, int buildIndex, std::string& error) {
     Json doc;
     if (!ReadJson(file, doc, error)) return nullptr;
-    auto scene = Build(doc, file.string(), buildIndex, error);
+    auto scene = Build(doc, file.string(), buildIndex, error, Depth::Checked);
     if (scene) scene->SetSourceFile(file);
     return scene;
 }
 
 std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fileLabel, int buildIndex,
-                                          std::string& error) {
-    if (std::string place = TooDeep(doc); !place.empty()) {
+                                          std::string& error, Depth depth) {
+    if (std::string place = depth == Depth::Checked ? std::string() : TooDeep(doc); !place.empty()) {
         error = DepthError(fileLabel, place);
         return nullptr;
     }
@@ -346,8 +371,9 @@ std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fi
     return scene;
 }
 
-std::unique_ptr<Node> SceneLoader::BuildTemplate(const Json& doc, const std::string& fileLabel, std::string& error) {
-    if (std::string place = TooDeep(doc); !place.empty()) {
+std::unique_ptr<Node> SceneLoader::BuildTemplate(const Json& doc, const std::string& fileLabel, std::string& error,
+                                                 Depth depth) {
+    if (std::string place = depth == Depth::Checked ? std::string() : TooDeep(doc); !place.empty()) {
         error = DepthError(fileLabel, place);
         return nullptr;
     }

@@ -26,10 +26,13 @@ class SceneLoader {
 public:
     explicit SceneLoader(TemplateLibrary& templates);
 
+    // A document read by ReadJson has had its depth checked already (Depth::Checked).
+    enum class Depth { Unchecked, Checked };
     std::unique_ptr<Scene> LoadFile(const std::filesystem::path& file, int buildIndex, std::string& error);
     std::unique_ptr<Scene> Build(const nlohmann::json& doc, const std::string& fileLabel, int buildIndex,
-                                 std::string& error);
-    std::unique_ptr<Node> BuildTemplate(const nlohmann::json& doc, const std::string& fileLabel, std::string& error);
+                                 std::string& error, Depth depth = Depth::Unchecked);
+    std::unique_ptr<Node> BuildTemplate(const nlohmann::json& doc, const std::string& fileLabel, std::string& error,
+                                        Depth depth = Depth::Unchecked);
 
     // Reads and parses a JSON file; false with `error` naming the file and place.
     static bool ReadJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error);

@@ -39,7 +39,7 @@ Node* TemplateLibrary::Get(std::string_view name, std::string& error) {
     }
     loading[key] = true;
     SceneLoader loader(*this);
-    auto root = loader.BuildTemplate(doc, file.string(), error);
+    auto root = loader.BuildTemplate(doc, file.string(), error, SceneLoader::Depth::Checked);
     loading[key] = false;
     if (!root) return nullptr;
     Node* raw = root.get();

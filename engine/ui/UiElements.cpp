@@ -18,6 +18,8 @@ float Canvas::ScaleFactor() const {
     return std::exp2(logW + (logH - logW) * matchWidthOrHeight);
 }
 
+void UiRect::OnEnable() { UiSystem::LayoutOne(*this); }
+
 void Canvas::OnEnable() {
     if (Scene* s = GetScene()) s->GetSystem<UiSystem>().AddCanvas(this);
 }

@@ -12,6 +12,19 @@ namespace scoop {
 
 class Camera;
 
+// Where a laid-out element's rectangle lies: in its own unscaled layout space, and its pivot on
+// the canvas once its and its ancestors' scales are applied. Kept so that one element can be
+// laid out again from its parent's last layout.
+struct UiLayoutRect {
+    Vec2 min{0.0f};
+    Vec2 max{0.0f};
+    Vec2 pivotPoint{0.0f};
+    Vec2 canvasPivot{0.0f};
+    Vec2 canvasScale{1.0f};
+    float pixelsPerUnit = 1.0f;
+    bool valid = false;
+};
+
 // A UI element's rectangle, laid out in the canvas's reference units (1080 x 1920 portrait,
 // scaled to the screen): anchors in the parent's rectangle, a pivot, an offset and a size.
 class UiRect : public Behaviour {
@@ -30,6 +43,13 @@ public:
                screenPoint.y <= screenMax.y;
     }
     Vec2 ScreenCenter() const { return (screenMin + screenMax) * 0.5f; }
+
+    // The last layout of this element (the layout pass writes it).
+    UiLayoutRect laidOut;
+
+    // The per-frame layout skips inactive elements, so one that comes on is laid out at once,
+    // from its parent's last layout, before anything reads its rectangle or position.
+    void OnEnable() override;
 };
 
 // The root of a UI tree. A camera canvas lies on a plane planeDistance in front of its
@@ -47,6 +67,9 @@ public:
 
     // Pixels per reference unit for the current screen.
     float ScaleFactor() const;
+
+    // The canvas's own rectangle at its last layout, which its child elements are laid out in.
+    UiLayoutRect laidOut;
 
     // A canvas is laid out and hit-tested while it is active and enabled: it joins its
     // scene's UI system then, so the frame never searches the scene for canvases.

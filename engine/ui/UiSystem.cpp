@@ -9,41 +9,43 @@
 namespace scoop {
 namespace {
 
-// A parent's rectangle in its own unscaled layout space, and where its pivot lands on the
-// canvas once the scales of it and its ancestors are applied.
-struct LayoutRect {
-    Vec2 min;
-    Vec2 max;
-    Vec2 pivotPoint;
-    Vec2 canvasPivot;
-    Vec2 canvasScale;
-};
+void LayoutChildren(Node& node, const UiLayoutRect& parent, UiSystem::Reach reach);
 
-void LayoutChildren(Node& node, const LayoutRect& parent, float pixelsPerUnit) {
+// One element from its parent's layout; then its children.
+void LayoutElement(Node& child, UiRect& r, const UiLayoutRect& parent, UiSystem::Reach reach) {
+    const Vec2 size = parent.max - parent.min;
+    const Vec2 aMin = parent.min + size * r.anchorMin;
+    const Vec2 aMax = parent.min + size * r.anchorMax;
+    const Vec2 rectSize = (aMax - aMin) + r.sizeDelta;
+    const Vec2 pivotPoint = aMin + (aMax - aMin) * r.pivot + r.anchoredPosition;
+    const Vec2 offset = pivotPoint - parent.pivotPoint;
+    const Vec3 s = child.LocalScale();
+    UiLayoutRect& mine = r.laidOut;
+    mine.min = pivotPoint - rectSize * r.pivot;
+    mine.max = mine.min + rectSize;
+    mine.pivotPoint = pivotPoint;
+    mine.canvasPivot = parent.canvasPivot + parent.canvasScale * offset;
+    mine.canvasScale = parent.canvasScale * Vec2(s.x, s.y);
+    mine.pixelsPerUnit = parent.pixelsPerUnit;
+    mine.valid = true;
+    const Vec2 lo = mine.canvasPivot - rectSize * r.pivot * mine.canvasScale;
+    const Vec2 hi = lo + rectSize * mine.canvasScale;
+    r.screenMin = glm::min(lo, hi) * parent.pixelsPerUnit;
+    r.screenMax = glm::max(lo, hi) * parent.pixelsPerUnit;
+    // Only the position is laid out: rotation and scale stay the node's own, so animated
+    // UI (a pulsing icon) keeps working and world positions follow the canvas plane.
+    child.SetLocalPosition(Vec3(offset.x, offset.y, 0.0f));
+    LayoutChildren(child, mine, reach);
+}
+
+void LayoutChildren(Node& node, const UiLayoutRect& parent, UiSystem::Reach reach) {
     for (const auto& child : node.Children()) {
+        // An inactive element is laid out when it comes on (UiRect::OnEnable), not every frame:
+        // the world map alone is hundreds of hidden elements.
+        if (reach == UiSystem::Reach::Active && !child->ActiveInHierarchy()) continue;
         UiRect* r = child->GetComponent<UiRect>();
         if (!r) continue;
-        const Vec2 size = parent.max - parent.min;
-        const Vec2 aMin = parent.min + size * r->anchorMin;
-        const Vec2 aMax = parent.min + size * r->anchorMax;
-        const Vec2 rectSize = (aMax - aMin) + r->sizeDelta;
-        const Vec2 pivotPoint = aMin + (aMax - aMin) * r->pivot + r->anchoredPosition;
-        const Vec2 offset = pivotPoint - parent.pivotPoint;
-        const Vec3 s = child->LocalScale();
-        LayoutRect mine;
-        mine.min = pivotPoint - rectSize * r->pivot;
-        mine.max = mine.min + rectSize;
-        mine.pivotPoint = pivotPoint;
-        mine.canvasPivot = parent.canvasPivot + parent.canvasScale * offset;
-        mine.canvasScale = parent.canvasScale * Vec2(s.x, s.y);
-        const Vec2 lo = mine.canvasPivot - rectSize * r->pivot * mine.canvasScale;
-        const Vec2 hi = lo + rectSize * mine.canvasScale;
-        r->screenMin = glm::min(lo, hi) * pixelsPerUnit;
-        r->screenMax = glm::max(lo, hi) * pixelsPerUnit;
-        // Only the position is laid out: rotation and scale stay the node's own, so animated
-        // UI (a pulsing icon) keeps working and world positions follow the canvas plane.
-        child->SetLocalPosition(Vec3(offset.x, offset.y, 0.0f));
-        LayoutChildren(*child, mine, pixelsPerUnit);
+        LayoutElement(*child, *r, parent, reach);
     }
 }
 
@@ -82,14 +84,16 @@ void Send(Node* receiver, Fn&& fn) {
 
 }  // namespace
 
-void UiSystem::LayoutCanvas(Canvas& canvas) {
+void UiSystem::LayoutCanvas(Canvas& canvas, Reach reach) {
     Node* node = canvas.GetNode();
     const float scale = canvas.ScaleFactor();
     const Vec2 units(static_cast<float>(Screen::width) / scale, static_cast<float>(Screen::height) / scale);
-    const LayoutRect root{Vec2(0.0f), units, units * 0.5f, units * 0.5f, Vec2(1.0f)};
+    UiLayoutRect& root = canvas.laidOut;
+    root = UiLayoutRect{Vec2(0.0f), units, units * 0.5f, units * 0.5f, Vec2(1.0f), scale, true};
     if (UiRect* r = node->GetComponent<UiRect>()) {
         r->screenMin = Vec2(0.0f);
         r->screenMax = units * scale;
+        r->laidOut = root;
     }
     Camera* cam = canvas.worldCamera.Get();
     if (canvas.renderMode == Canvas::Mode::Camera && cam) {
@@ -100,7 +104,23 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
         node->SetRotation(camNode->Rotation());
         node->SetLocalScale(Vec3(unitsToWorld));
     }
-    LayoutChildren(*node, root, scale);
+    LayoutChildren(*node, root, reach);
+}
+
+void UiSystem::LayoutOne(UiRect& rect) {
+    Node* node = rect.GetNode();
+    Node* parent = node ? node->Parent() : nullptr;
+    if (!parent) return;
+    const UiLayoutRect* from = nullptr;
+    if (const Canvas* c = parent->GetComponent<Canvas>()) {
+        from = &c->laidOut;
+    } else if (const UiRect* p = parent->GetComponent<UiRect>()) {
+        from = &p->laidOut;
+    }
+    // A parent never laid out (the scene has not started, or it sits under no canvas) leaves
+    // the element to the next full layout, as before.
+    if (!from || !from->valid) return;
+    LayoutElement(*node, rect, *from, Reach::Active);
 }
 
 void UiSystem::AddCanvas(Canvas* canvas) {
@@ -111,16 +131,16 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
     canvases.erase(std::remove(canvases.begin(), canvases.end(), canvas), canvases.end());
 }
 
-void UiSystem::Layout(Scene&) {
+void UiSystem::Layout(Scene&, Reach reach) {
     // By index: a camera's or canvas's code could enable another canvas meanwhile.
     for (size_t i = 0; i < canvases.size(); ++i) {
-        if (Canvas* c = canvases[i].Get()) LayoutCanvas(*c);
+        if (Canvas* c = canvases[i].Get()) LayoutCanvas(*c, reach);
     }
 }
 
-void UiSystem::BeforeUpdate(Scene& scene, float) { Layout(scene); }
+void UiSystem::BeforeUpdate(Scene& scene, float) { Layout(scene, Reach::Active); }
 
-void UiSystem::EndOfFrame(Scene& scene) { Layout(scene); }
+void UiSystem::EndOfFrame(Scene& scene) { Layout(scene, Reach::Active); }
 
 Node* UiSystem::HitTest(Scene&, Vec2 p) {
     sortedScratch.clear();
@@ -139,7 +159,7 @@ Node* UiSystem::HitTest(Scene&, Vec2 p) {
 }
 
 void UiSystem::Dispatch(Scene& scene, const std::vector<PointerInput>& events) {
-    Layout(scene);
+    Layout(scene, Reach::Active);
     for (const PointerInput& e : events) {
         switch (e.kind) {
             case PointerInput::Kind::Down: {

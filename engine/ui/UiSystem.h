@@ -18,7 +18,13 @@ class UiRect;
 class UiSystem : public SceneSystem {
 public:
     void Dispatch(Scene& scene, const std::vector<PointerInput>& events);
-    void Layout(Scene& scene);
+    // Which elements a layout pass reaches. Every element is laid out when the scene starts, so
+    // hidden ones have their places too; after that the frame lays out the active ones, and
+    // an element that comes on is laid out then (LayoutOne).
+    enum class Reach { All, Active };
+    void Layout(Scene& scene, Reach reach = Reach::All);
+    // One element and its active children, from its parent's last layout.
+    static void LayoutOne(UiRect& rect);
     // The topmost raycast target under a screen point, or nullptr.
     Node* HitTest(Scene& scene, Vec2 screenPoint);
 
@@ -29,7 +35,7 @@ public:
 
     void BeforeUpdate(Scene& scene, float dt) override;
     void EndOfFrame(Scene& scene) override;
-    void OnSceneStarted(Scene& scene) override { Layout(scene); }
+    void OnSceneStarted(Scene& scene) override { Layout(scene, Reach::All); }
     int Order() const override { return -100; }
 
 private:
@@ -38,7 +44,7 @@ private:
         Vec2 pressPosition{0.0f};
         Vec2 lastPosition{0.0f};
     };
-    void LayoutCanvas(Canvas& canvas);
+    void LayoutCanvas(Canvas& canvas, Reach reach);
     std::unordered_map<int, Capture> captures;
     std::vector<Ref<Canvas>> canvases;
     std::vector<Canvas*> sortedScratch;  // reused by HitTest so routing does not allocate

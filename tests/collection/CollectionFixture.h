@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -11,17 +10,11 @@
 #include "engine/EngineComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Paths.h"
 #include "engine/scene/Scene.h"
-#include "feedback/RecordingBridge.h"
-#include "feedback/VibrationManager.h"
-#include "sdk/PublisherSdk.h"
-#include "sdk/RecordingSdk.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
+#include "tests/support/GameDoubles.h"
 #include "upgrades/UiController.h"
 #include "upgrades/UpdateSystem.h"
 
@@ -38,24 +31,12 @@ protected:
     void SetUp() override {
         RegisterEngineComponents();
         RegisterGameComponents();
-        std::string pattern = (std::filesystem::temp_directory_path() / "scoop-collection-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        Paths::SetPersistentDataPath(dir);
-        previousSdk = PublisherSdk::SetInstance(std::make_unique<RecordingSdk>());
-        previousAudio = Audio::SetBackend(std::make_unique<RecordingAudioBackend>());
-        VibrationManager::SetBridge(std::make_unique<RecordingBridge>());
-
-        engine = std::make_unique<Engine>(Engine::Options{dir});
+        doubles = std::make_unique<test::GameDoubles>("collection");
+        engine = std::make_unique<Engine>(Engine::Options{doubles->Dir()});
         scene = engine->AdoptScene(std::make_unique<Scene>("CollectionTest"));
-
-        Node* controllerNode = scene->CreateNode("GameController");
-        game = controllerNode->AddComponent<GameController>();
-        game->SetEnabled(false);
-        GameController::instance = game;
-        upgrades = controllerNode->AddComponent<UpdateSystem>();
-        upgrades->SetEnabled(false);
-        game->updSystem = upgrades;
+        const test::CentralComponents central = test::AddCentralComponents(*scene);
+        game = central.game;
+        upgrades = central.upgrades;
 
         Node* hud = scene->CreateNode("Hud");
         ui = hud->AddComponent<UiController>();
@@ -71,13 +52,7 @@ protected:
 
     void TearDown() override {
         engine.reset();
-        GameController::instance = nullptr;
-        VibrationManager::ResetForTests();
-        Audio::SetBackend(std::move(previousAudio));
-        PublisherSdk::SetInstance(std::move(previousSdk));
-        Paths::ResetPersistentDataPath();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        doubles.reset();
     }
 
     void Frames(int n) {
@@ -156,9 +131,7 @@ protected:
         return shown && !FullShown();
     }
 
-    std::filesystem::path dir;
-    std::unique_ptr<PublisherSdk> previousSdk;
-    std::unique_ptr<AudioBackend> previousAudio;
+    std::unique_ptr<test::GameDoubles> doubles;
     std::unique_ptr<Engine> engine;
     Scene* scene = nullptr;
     GameController* game = nullptr;

@@ -220,6 +220,39 @@ private:
     }
 };
 
+// A hook overridden only in a base class between Behaviour and the registered type.
+class TicksInBase : public Behaviour {
+public:
+    void LateUpdate() override { Note("base.LateUpdate"); }
+};
+class TicksThroughBase : public TicksInBase {
+public:
+    void FixedUpdate() override { Note("derived.FixedUpdate"); }
+};
+class NeverTicks : public Behaviour {};
+
+TEST_F(Lifecycle, TypesAreTickedForTheHooksTheyOrTheirBasesOverrideOnly) {
+    // The scene leaves a type out of a tick list when it knows the type has nothing there; a
+    // hook inherited from a base in between must still run.
+    Define<TicksThroughBase>("TicksThroughBase");
+    Define<NeverTicks>("NeverTicks");
+    EXPECT_EQ(Registry::Find("TicksThroughBase")->lacksHooks, Behaviour::kUpdate);
+    EXPECT_EQ(Registry::Find("NeverTicks")->lacksHooks,
+              Behaviour::kUpdate | Behaviour::kFixedUpdate | Behaviour::kLateUpdate);
+    Node* node = nullptr;
+    Adopt([&](Scene& s) {
+        node = s.CreateNode("N");
+        node->AddComponent<TicksThroughBase>();
+        node->AddComponent<NeverTicks>();
+    });
+    // Added to a live scene too, through the registry by name.
+    node->AttachComponent(Registry::Create("TicksThroughBase"));
+    HookLog().clear();
+    Step(1, 0.02f);
+    EXPECT_EQ(CountOf("derived.FixedUpdate"), 2);
+    EXPECT_EQ(CountOf("base.LateUpdate"), 2);
+}
+
 TEST_F(Lifecycle, HooksOfAWakingSubtreeSeeTheWholeSubtreeActive) {
     // A parent's Awake and OnEnable run with its children already active in the hierarchy, so
     // it can find their components (and start their routines), however the subtree wakes.

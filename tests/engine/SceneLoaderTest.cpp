@@ -200,6 +200,13 @@ TEST_F(SceneLoading, RefusesNestingPastTheLimitWithItsPlace) {
     dir.Write("deep.json", text);
     EXPECT_FALSE(loader.LoadFile(dir.Path() / "deep.json", 0, error));
     EXPECT_NE(error.find("deep.json: /nodes/0/tag/0/0/"), std::string::npos) << error.substr(0, 200);
+    // Closing brackets and escaped quotes inside a string before it do not hide the depth.
+    std::string masked = "{\"nodes\": [{\"name\": \"A \\\" " + std::string(400, ']') + "\", \"tag\": ";
+    for (int i = 0; i < 300; ++i) masked += "[";
+    for (int i = 0; i < 300; ++i) masked += "]";
+    dir.Write("masked.json", masked + "}]}");
+    EXPECT_FALSE(loader.LoadFile(dir.Path() / "masked.json", 0, error));
+    EXPECT_NE(error.find("masked.json: /nodes/0/tag/0/0/"), std::string::npos) << error.substr(0, 200);
 }
 
 TEST_F(SceneLoading, RefusesFilesThatDoNotParseOrCannotBeRead) {

@@ -365,5 +365,52 @@ TEST_F(Ui, WorldAnchorPinsItsRectangleOverTheWorldPoint) {
     }
 }
 
+TEST_F(Ui, HiddenElementsHavePlacesAndOneThatComesOnIsLaidOutAtOnce) {
+    // The frame lays out only what is shown; a panel that comes on must still be in the right
+    // place before the next pass, with changes made to it while it was hidden.
+    Node* panel = nullptr;
+    Node* inner = nullptr;
+    Node* deeper = nullptr;
+    Node* canvas = nullptr;
+    Adopt([&](Scene& s) {
+        canvas = MakeCanvas(s, "Canvas");
+        panel = Element(s, canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400});
+        inner = Element(s, panel, "Inner", {0, 0}, {0, 0}, {100, 100}, {0, 0}, {0, 0});
+        deeper = Element(s, inner, "Deeper", {1, 1}, {1, 1}, {20, 20}, {0, 0}, {1, 1});
+        deeper->SetActive(false);
+        panel->SetActive(false);
+    });
+    // Placed when the scene starts, although hidden.
+    const UiRect* innerRect = inner->GetComponent<UiRect>();
+    EXPECT_NEAR(innerRect->screenMin.x, 340.0f, 1e-3f);
+    EXPECT_NEAR(innerRect->screenMin.y, 760.0f, 1e-3f);
+    Step(2);
+
+    panel->GetComponent<UiRect>()->anchoredPosition = Vec2(100.0f, 0.0f);
+    inner->GetComponent<UiRect>()->sizeDelta = Vec2(50.0f, 50.0f);
+    deeper->GetComponent<UiRect>()->anchoredPosition = Vec2(-5.0f, 0.0f);
+    Step(2);
+    panel->SetActive(true);  // between passes, as game code switches a panel on
+    EXPECT_NEAR(innerRect->screenMin.x, 440.0f, 1e-3f);
+    EXPECT_NEAR(innerRect->screenMax.x, 490.0f, 1e-3f);
+    EXPECT_NEAR(inner->LocalPosition().x, -200.0f, 1e-3f);  // its pivot from the panel's centre
+    EXPECT_NEAR(inner->Position().x, panel->Position().x - 200.0f, 1e-3f);
+
+    // Still hidden below a shown parent: it comes on later, from the parent's layout then.
+    inner->GetComponent<UiRect>()->anchoredPosition = Vec2(10.0f, 0.0f);
+    Step(1);
+    deeper->SetActive(true);
+    const UiRect* deeperRect = deeper->GetComponent<UiRect>();
+    EXPECT_NEAR(deeperRect->screenMax.x, 450.0f + 50.0f - 5.0f, 1e-3f);
+    EXPECT_NEAR(deeperRect->screenMax.y, 760.0f + 50.0f, 1e-3f);
+
+    // Hidden again and moved: the frame leaves it, showing it places it.
+    panel->SetActive(false);
+    panel->GetComponent<UiRect>()->anchoredPosition = Vec2(-100.0f, 0.0f);
+    Step(1);
+    panel->SetActive(true);
+    EXPECT_NEAR(innerRect->screenMin.x, 250.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace scoop::enginetest

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,17 +11,11 @@
 #include "driving/CameraFollow.h"
 #include "driving/PlayerController.h"
 #include "engine/EngineComponents.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Paths.h"
 #include "engine/scene/Scene.h"
-#include "feedback/RecordingBridge.h"
-#include "feedback/VibrationManager.h"
-#include "sdk/PublisherSdk.h"
-#include "sdk/RecordingSdk.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
+#include "tests/support/GameDoubles.h"
 #include "tutorial/CameraHintFollow.h"
 #include "tutorial/GameHints.h"
 #include "upgrades/UpdateSystem.h"
@@ -44,24 +37,12 @@ protected:
     void SetUp() override {
         RegisterEngineComponents();
         RegisterGameComponents();
-        std::string pattern = (std::filesystem::temp_directory_path() / "scoop-tutorial-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        Paths::SetPersistentDataPath(dir);
-        previousSdk = PublisherSdk::SetInstance(std::make_unique<RecordingSdk>());
-        previousAudio = Audio::SetBackend(std::make_unique<RecordingAudioBackend>());
-        VibrationManager::SetBridge(std::make_unique<RecordingBridge>());
-
-        engine = std::make_unique<Engine>(Engine::Options{dir});
+        doubles = std::make_unique<test::GameDoubles>("tutorial");
+        engine = std::make_unique<Engine>(Engine::Options{doubles->Dir()});
         scene = engine->AdoptScene(std::make_unique<Scene>("TutorialTest"));
-
-        Node* controllerNode = scene->CreateNode("GameController");
-        game = controllerNode->AddComponent<GameController>();
-        game->SetEnabled(false);
-        GameController::instance = game;
-        upgrades = controllerNode->AddComponent<UpdateSystem>();
-        upgrades->SetEnabled(false);
-        game->updSystem = upgrades;
+        const test::CentralComponents central = test::AddCentralComponents(*scene);
+        game = central.game;
+        upgrades = central.upgrades;
 
         Node* truck = scene->CreateNode("Truck");
         truck->tag = "Player";
@@ -93,13 +74,7 @@ protected:
 
     void TearDown() override {
         engine.reset();
-        GameController::instance = nullptr;
-        VibrationManager::ResetForTests();
-        Audio::SetBackend(std::move(previousAudio));
-        PublisherSdk::SetInstance(std::move(previousSdk));
-        Paths::ResetPersistentDataPath();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        doubles.reset();
     }
 
     void Frames(int n, float frame = kFrame) {
@@ -152,9 +127,7 @@ protected:
 
     bool Shown(const Ref<Node>& n) const { return n->ActiveSelf(); }
 
-    std::filesystem::path dir;
-    std::unique_ptr<PublisherSdk> previousSdk;
-    std::unique_ptr<AudioBackend> previousAudio;
+    std::unique_ptr<test::GameDoubles> doubles;
     std::unique_ptr<Engine> engine;
     Scene* scene = nullptr;
     GameController* game = nullptr;

@@ -69,19 +69,6 @@ NavMesh::Location NavMesh::Locate(glm::vec3 groundPos, glm::vec3 halfExtents) co
     return found;
 }
 
-std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 pos) const {
-    Location at = Locate(pos, searchExtents);
-    if (at.ref == 0) return std::nullopt;
-    return ToGround(at.meshPos);
-}
-
-bool NavMesh::IsOnMesh(glm::vec3 pos, float tolerance) const {
-    Location at = Locate(pos, glm::vec3(tolerance, climb, tolerance));
-    if (at.ref == 0) return false;
-    glm::vec2 across(at.meshPos.x - pos.x, at.meshPos.z - pos.z);
-    return glm::length(across) <= tolerance;
-}
-
 std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 from, glm::vec3 to) const {
     Location start = Locate(from, searchExtents);
     Location end = Locate(to, searchExtents);
@@ -100,14 +87,6 @@ std::vector<glm::vec3> NavMesh::FindPath(glm::vec3 from, glm::vec3 to) const {
         out.push_back(ToGround(glm::vec3(c[0], c[1], c[2])));
     }
     return out;
-}
-
-std::optional<float> NavMesh::PathLength(glm::vec3 from, glm::vec3 to) const {
-    const std::vector<glm::vec3> corners = FindPath(from, to);
-    if (corners.empty()) return std::nullopt;
-    float length = 0.0f;
-    for (size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
-    return length;
 }
 
 }  // namespace scoop

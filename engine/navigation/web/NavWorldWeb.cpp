@@ -57,32 +57,6 @@ NavWorld& NavWorld::operator=(NavWorld&& other) noexcept {
     return *this;
 }
 
-NavWorld::Agent* NavWorld::Find(int agent) {
-    bool valid = IsValidAgent(agent);
-    assert(valid && "not a live navigation agent");
-    return valid ? &agents[static_cast<size_t>(agent)] : nullptr;
-}
-
-const NavWorld::Agent* NavWorld::Find(int agent) const {
-    bool valid = IsValidAgent(agent);
-    assert(valid && "not a live navigation agent");
-    return valid ? &agents[static_cast<size_t>(agent)] : nullptr;
-}
-
-bool NavWorld::IsValidAgent(int agent) const {
-    return agent >= 0 && static_cast<size_t>(agent) < agents.size() &&
-           agents[static_cast<size_t>(agent)].alive;
-}
-
-int NavWorld::AddAgent(glm::vec3 pos, const NavAgentParams& params) {
-    int id = static_cast<int>(agents.size());
-    Agent& agent = agents.emplace_back();
-    agent.params = params;
-    agent.position = pos;
-    JoinCrowd(agent);
-    return id;
-}
-
 void NavWorld::RemoveAgent(int agent) {
     Agent* a = Find(agent);
     if (!a) return;
@@ -133,22 +107,6 @@ bool NavWorld::RequestDestination(Agent& agent) {
     NavMesh::Location at = mesh.Locate(agent.destination, mesh.SearchExtents());
     if (at.ref == 0) return false;
     return scoop_nav_crowd_request(crowd, agent.crowdIndex, at.ref, &at.meshPos.x) != 0;
-}
-
-void NavWorld::SetAgentEnabled(int agent, bool enabled) {
-    Agent* a = Find(agent);
-    if (!a || a->enabled == enabled) return;
-    a->enabled = enabled;
-    if (enabled) {
-        JoinCrowd(*a);
-    } else {
-        LeaveCrowd(*a);
-    }
-}
-
-bool NavWorld::IsAgentEnabled(int agent) const {
-    const Agent* a = Find(agent);
-    return a && a->enabled;
 }
 
 void NavWorld::Move(int agent, glm::vec3 offset) {
@@ -231,11 +189,6 @@ void NavWorld::ClearDestination(int agent) {
     a->manualVelocity = glm::vec3(0.0f);
 }
 
-bool NavWorld::HasDestination(int agent) const {
-    const Agent* a = Find(agent);
-    return a && a->hasDestination;
-}
-
 void NavWorld::SetSpeed(int agent, float speed) {
     Agent* a = Find(agent);
     if (!a) return;
@@ -252,12 +205,6 @@ void NavWorld::SetAcceleration(int agent, float acceleration) {
     if (a->crowdIndex < 0) return;
     const CrowdParams params(a->params);
     scoop_nav_crowd_set_params(crowd, a->crowdIndex, params.values);
-}
-
-const NavAgentParams& NavWorld::Params(int agent) const {
-    static const NavAgentParams none;
-    const Agent* a = Find(agent);
-    return a ? a->params : none;
 }
 
 glm::vec3 NavWorld::Position(int agent) const {
