@@ -183,7 +183,14 @@ PlayerBot::Goal PlayerBot::Choose(const View& v) {
         clawErrand = *errand;
         return Goal::Claw;
     }
-    if (v.carried > 0 && unloadable && (full || v.lying.empty() || claw.WantsEmptyContainer(*v.gc))) return Goal::Recycler;
+    // The next container is paid for: empty this one first, or its pieces stay in it.
+    const bool newContainerDue = (v.upd->capacityLevel + 1) % 4 == 0 && !claw.SavingUp(*v.gc) &&
+                                 refusals[1] < kRefusalsPerKind &&
+                                 UpdateSystem::CapacityPrice(v.upd->capacityLevel) <= v.gc->money;
+    if (v.carried > 0 && unloadable &&
+        (full || v.lying.empty() || claw.WantsEmptyContainer(*v.gc) || (newContainerDue && v.upgradeArea))) {
+        return Goal::Recycler;
+    }
     if (v.upgradeArea && CheapestAffordable(v) >= 0) return Goal::Upgrade;
     if (!v.lying.empty()) return Goal::Trash;
     if (v.carried > 0 && unloadable) return Goal::Recycler;

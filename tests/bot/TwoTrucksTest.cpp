@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/HeadlessGame.h"
+#include "collection/TrashHolder.h"
 #include "bot/PlayerBot.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -187,6 +188,37 @@ TEST_F(TwoTrucks, TheBotPaysTheClawTruckOffOnTheThirdLevelSwitchesAndCollectsWit
     EXPECT_EQ(saved.speedLevel1 + saved.capacityLevel1 + saved.incomeLevel1, 0);
     EXPECT_GT(saved.speedLevel2 + saved.capacityLevel2 + saved.incomeLevel2, 0);
     EXPECT_EQ(game->Summary().at("truck").get<int>(), 1);
+}
+
+TEST_F(TwoTrucks, TheBotBuysTheCapacityLevelThatBringsTheNextContainerOnlyWithAnEmptyOne) {
+    // Every fourth capacity level shows another container model, and what the old one holds
+    // stays in it, hidden. Here capacity level 12 (2435) is out of reach until the level's free
+    // reward (500 at 90 % cleared) comes, while the truck is out collecting: the bot must empty
+    // the container first. Two unloadings of 62 pieces at 14 a note leave 450 + 1736 = 2186.
+    GameData record;
+    record.money = 450;
+    record.maxReachedLvl = 1;
+    record.speedLevel1 = 20;  // 6010 and 3620 for the next speed and income levels: out of reach
+    record.capacityLevel1 = 11;
+    record.incomeLevel1 = 12;
+    Open(1, record, true);
+    UpdateSystem& upd = *Gc().updSystem;
+    int aboardAtPurchase = -1;
+    Node* lastModel = upd.ActiveContainerModel();
+    const bool bought = game->Run(300 * 60, [&] {
+        if (upd.capacityLevel > 11) return true;
+        int aboard = 0;
+        for (const auto& slot : lastModel->GetComponent<TrashHolder>()->_parent->Children()) aboard += slot->ChildCount();
+        aboardAtPurchase = aboard;
+        return false;
+    });
+    ASSERT_TRUE(bought) << "capacity level " << upd.capacityLevel << ", money " << Gc().money;
+    int stranded = 0;
+    for (const Ref<Node>& model : upd.TruckIdContainers[0].containersArray) {
+        if (model->ActiveSelf()) continue;
+        for (const auto& slot : model->GetComponent<TrashHolder>()->_parent->Children()) stranded += slot->ChildCount();
+    }
+    EXPECT_EQ(stranded, 0) << aboardAtPurchase << " pieces aboard the frame before the purchase";
 }
 
 }  // namespace
