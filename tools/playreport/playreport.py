@@ -16,6 +16,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import textwrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -159,7 +160,7 @@ def main(argv):
     last = rows[-1]
     title = (f"Playthrough, seed {args.seed}: {len(segments)} levels in {last['t'] / 60:.0f} min, "
              f"{last['stars']} stars, {min(last['maxReachedLvl'] + 1, 24)} of 24 levels unlocked\n"
-             f"{spacing_line(rows)}")
+             + textwrap.fill(spacing_line(rows), 105))
     draw(rows, segments, args.out, title)
     print(table(segments))
     print(spacing_line(rows))
