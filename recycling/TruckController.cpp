@@ -30,7 +30,7 @@ Node* ActiveSlotParent() {
 void TruckController::Update() {
     if (canRecycle) {
         if (!RecycleRequest) return;
-        StartRoutine(AcceptRecRequest());
+        unloading = StartRoutine(AcceptRecRequest());
         RecycleRequest = false;
         canRecycle = false;
     }
@@ -38,10 +38,22 @@ void TruckController::Update() {
     // Slots fill from the first and empty from the last, so the first slot going empty means
     // the last unloaded piece has reached the intake. A missing slot parent holds nothing.
     Node* firstSlot = _parent ? _parent->GetChild(0) : nullptr;
-    if (firstSlot && firstSlot->ChildCount() > 0) return;
+    if (firstSlot && firstSlot->ChildCount() > 0 && FirstSlotStillUnloading(*firstSlot)) return;
     Debug::Log("Stopped");
     canRecycle = true;
     Debug::Log(std::string("Can i recycle? + -") + (canRecycle ? "True" : "False"));
+}
+
+bool TruckController::FirstSlotStillUnloading(const Node& firstSlot) const {
+    if (RoutineScheduler::IsRunning(unloading)) return true;
+    // With the routine over, a piece left in the first slot that is not flying never leaves:
+    // one hidden with its container by a capacity upgrade (its flight stands still with it), or
+    // one taken into the slot after the routine had passed it. Waiting for it would keep the
+    // truck from ever unloading again; the unloading is over and the next entry takes it.
+    for (const auto& piece : firstSlot.Children()) {
+        if (piece->ActiveInHierarchy() && piece->GetComponent<BezierMover>()) return true;
+    }
+    return false;
 }
 
 void TruckController::OnTriggerEnter(Collider& other) {

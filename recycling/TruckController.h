@@ -27,8 +27,13 @@ public:
     bool CanRecycle() const { return canRecycle; }
 
 private:
+    // True while a piece of the first slot can still reach the intake: the routine is still
+    // going, or the piece is on its way.
+    bool FirstSlotStillUnloading(const Node& firstSlot) const;
+
     // No unloading is in progress.
     bool canRecycle = true;
+    RoutineHandle unloading;
 };
 
 }  // namespace scoop

@@ -151,6 +151,36 @@ TEST_F(TruckControllerTest, CapacityUpgradeDuringTheUnloadingKeepsEmptyingTheFir
     EXPECT_EQ(second->ChildCount(), 49);
 }
 
+// Mended: a container hidden by a capacity upgrade in the middle of an unloading keeps its
+// pieces, and their flights stand still with it; the truck then waited for them for good and
+// never unloaded again on that level.
+TEST_F(TruckControllerTest, AnUnloadingThatCanNoLongerFinishEndsAndTheNextEntryUnloads) {
+    Node* first = MakeContainer(truck, 41, 6);
+    Node* second = MakeContainer(truck, 49, 0);
+    Enter();
+    Frames(3);
+    ASSERT_EQ(NewlySent(first).size(), 2u);
+    upgrades->capacityLevel = 4;  // the upgrade shows the second model and hides the first
+    first->Parent()->SetActive(false);
+    LogCapture log;
+    Frames(90);
+    EXPECT_TRUE(controller->CanRecycle());
+    EXPECT_EQ(log.Count("Stopped"), 1);
+    // The hidden pieces stay where they are; what the new container took is unloaded.
+    MakeNode("Taken", second->GetChild(0))->tag = "Garbage";
+    Leave();
+    Enter();
+    EXPECT_EQ(controller->_parent.Get(), second);
+    Frames(3);
+    EXPECT_EQ(NewlySent(second), (std::vector<std::string>{"Taken"}));
+    Frames(60);
+    EXPECT_TRUE(controller->CanRecycle());
+    EXPECT_EQ(second->GetChild(0)->ChildCount(), 0);
+    int hidden = 0;
+    for (int i = 0; i < first->ChildCount(); ++i) hidden += first->GetChild(i)->ChildCount();
+    EXPECT_EQ(hidden, 6);
+}
+
 // Entering again mid-unloading swaps the slot parent under the running routine; indices past
 // the new one's end hold nothing and the routine must come to its end without touching them.
 TEST_F(TruckControllerTest, ReentryWithASmallerModelMidUnloadingSkipsMissingSlots) {
