@@ -6,6 +6,7 @@
 
 #include "content/ContentCopy.h"
 #include "content/ContentValidator.h"
+#include "content/SpoiledScene.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/Scene.h"
 #include "state/GameComponents.h"
@@ -21,39 +22,16 @@ const fs::path kContent = fs::path(SCOOP_SOURCE_DIR) / "content";
 constexpr int kScene = 1;
 
 // Level 2's scene, or a content file, with one thing spoiled; checked against the real plan.
-class SpoiledChests : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterEngineComponents();
-        RegisterGameComponents();
-        dir = test::CopyContent(kContent, "scoop_chest_rules");
-        std::ifstream in(dir / "scenes" / "level_02.json");
-        original = Json::parse(in);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+class SpoiledChests : public test::SpoiledScene {
 public:
-    Json& Root(const std::string& name) {
-        for (Json& n : scene["nodes"]) {
-            if (n["name"] == name) return n;
-        }
-        throw std::runtime_error("no root " + name);
-    }
+    SpoiledChests() : SpoiledScene("scoop_chest_rules", kScene) {}
+
     // The camera carries other children too (the see-through helper): find by name.
     Json& CameraChild(const std::string& name) {
         for (Json& n : Root("Main Camera")["children"]) {
             if (n["name"] == name) return n;
         }
         throw std::runtime_error("no camera child " + name);
-    }
-    void EditFile(const std::string& file, const std::function<void(Json&)>& edit) {
-        Json doc;
-        {
-            std::ifstream in(dir / file);
-            doc = Json::parse(in);
-        }
-        edit(doc);
-        std::ofstream(dir / file) << doc.dump();
     }
     static Json Button(const std::string& target, const std::string& component, const std::string& action) {
         return {{"components",
@@ -63,20 +41,7 @@ public:
     }
 
 protected:
-    std::string Validate() {
-        std::ofstream(dir / "scenes" / "level_02.json") << scene.dump();
-        ContentValidator validator(dir);
-        std::string error;
-        if (!validator.Prepare(error)) return "prepare: " + error;
-        if (auto loaded = validator.LoadScene(kScene)) validator.CheckGameObjects(kScene, *loaded);
-        return validator.Report();
-    }
-
-    fs::path dir;
-    Json original;
-
-public:
-    Json scene;
+    std::string Validate() { return ValidateGameObjects(); }
 };
 
 TEST_F(SpoiledChests, EachRuleNamesTheSceneAndTheNode) {

@@ -6,6 +6,7 @@
 
 #include "content/ContentCopy.h"
 #include "content/ContentValidator.h"
+#include "content/SpoiledScene.h"
 #include "engine/EngineComponents.h"
 #include "state/GameComponents.h"
 #include "engine/scene/Scene.h"
@@ -19,25 +20,10 @@ using Json = nlohmann::json;
 const fs::path kContent = fs::path(SCOOP_SOURCE_DIR) / "content";
 
 // The first level's scene with one thing spoiled, checked against the unspoiled plan.
-class SpoiledLevel : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterEngineComponents();
-        RegisterGameComponents();
-        dir = test::CopyContent(kContent, "scoop_validator");
-        std::ifstream in(dir / "scenes" / "level_01.json");
-        scene = Json::parse(in);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+class SpoiledLevel : public test::SpoiledScene {
 public:
-    // The spoilers in the case table edit the scene through these.
-    Json& Root(const std::string& name) {
-        for (Json& n : scene["nodes"]) {
-            if (n["name"] == name) return n;
-        }
-        throw std::runtime_error("no root " + name);
-    }
+    SpoiledLevel() : SpoiledScene("scoop_validator", 0) {}
+
     // The trash parent: a root, or in the main area of a level with the tutorial.
     Json& TrashParent() {
         for (Json& n : scene["nodes"]) {
@@ -63,18 +49,12 @@ public:
 protected:
     // Writes the spoiled scene and runs the per-scene rules on it.
     std::string Validate() {
-        std::ofstream(dir / "scenes" / "level_01.json") << scene.dump();
-        ContentValidator validator(dir);
-        std::string error;
-        if (!validator.Prepare(error)) return "prepare: " + error;
-        auto loaded = validator.LoadScene(0);
-        if (loaded) {
-            validator.CheckRootLayout(0, *loaded);
-            validator.CheckNavigation(0, *loaded);
-            validator.CheckFootprintsCutOut(0, *loaded);
-            validator.CheckGameObjects(0, *loaded);
-        }
-        return validator.Report();
+        return ValidateWith([](ContentValidator& v, Scene& loaded) {
+            v.CheckRootLayout(0, loaded);
+            v.CheckNavigation(0, loaded);
+            v.CheckFootprintsCutOut(0, loaded);
+            v.CheckGameObjects(0, loaded);
+        });
     }
     Vec3 TruckStart() {
         ContentValidator validator(dir);
@@ -82,9 +62,6 @@ protected:
         EXPECT_TRUE(validator.Prepare(error)) << error;
         return validator.Plan(0).truckStart;
     }
-
-    fs::path dir;
-    Json scene;
 };
 
 // The game objects' rules, each spoiled once: a scene override or a content file changed.
@@ -95,16 +72,6 @@ public:
         Json& overrides = Root(root)["overrides"];
         Json& entry = overrides[path];
         entry.merge_patch(change);
-    }
-    // Edits a content file of the copy.
-    void EditFile(const std::string& file, const std::function<void(Json&)>& edit) {
-        Json doc;
-        {
-            std::ifstream in(dir / file);
-            doc = Json::parse(in);
-        }
-        edit(doc);
-        std::ofstream(dir / file) << doc.dump();
     }
     static Json Fields(const std::string& type, const Json& fields) { return {{"components", {{type, fields}}}}; }
 };

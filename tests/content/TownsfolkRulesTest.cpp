@@ -9,6 +9,7 @@
 
 #include "content/ContentCopy.h"
 #include "content/ContentValidator.h"
+#include "content/SpoiledScene.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/Scene.h"
 #include "state/GameComponents.h"
@@ -21,24 +22,10 @@ using Json = nlohmann::json;
 
 const fs::path kContent = fs::path(SCOOP_SOURCE_DIR) / "content";
 
-class SpoiledTownsfolk : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterEngineComponents();
-        RegisterGameComponents();
-        dir = test::CopyContent(kContent, "scoop_townsfolk_rules");
-        std::ifstream in(dir / "scenes" / "level_01.json");
-        original = Json::parse(in);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+class SpoiledTownsfolk : public test::SpoiledScene {
 public:
-    Json& Root(const std::string& name) {
-        for (Json& n : scene["nodes"]) {
-            if (n["name"] == name) return n;
-        }
-        throw std::runtime_error("no root " + name);
-    }
+    SpoiledTownsfolk() : SpoiledScene("scoop_townsfolk_rules", 0) {}
+
     // A node under the root "Townsfolk" by its path from there.
     Json& Person(const std::string& path) {
         Json* at = &Root("Townsfolk");
@@ -62,15 +49,6 @@ public:
             if (group["name"] == "Houses") node["position"] = group["children"][0]["position"];
         }
     }
-    void EditFile(const std::string& file, const std::function<void(Json&)>& edit) {
-        Json doc;
-        {
-            std::ifstream in(dir / file);
-            doc = Json::parse(in);
-        }
-        edit(doc);
-        std::ofstream(dir / file) << doc.dump();
-    }
     static void RenameState(Json& controller, const std::string& from, const std::string& to) {
         for (Json& s : controller["states"]) {
             if (s["name"] == from) s["name"] = to;
@@ -81,21 +59,8 @@ public:
         }
     }
 
-    Json scene;
-
 protected:
-    std::string Validate() {
-        std::ofstream(dir / "scenes" / "level_01.json") << scene.dump();
-        ContentValidator validator(dir);
-        std::string error;
-        if (!validator.Prepare(error)) return "prepare: " + error;
-        auto loaded = validator.LoadScene(0);
-        if (loaded) validator.CheckGameObjects(0, *loaded);
-        return validator.Report();
-    }
-
-    fs::path dir;
-    Json original;
+    std::string Validate() { return ValidateGameObjects(); }
 };
 
 TEST_F(SpoiledTownsfolk, EachRuleNamesTheSceneAndTheNode) {

@@ -6,6 +6,7 @@
 
 #include "content/ContentCopy.h"
 #include "content/ContentValidator.h"
+#include "content/SpoiledScene.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/Scene.h"
 #include "state/GameComponents.h"
@@ -19,53 +20,14 @@ using Json = nlohmann::json;
 const fs::path kContent = fs::path(SCOOP_SOURCE_DIR) / "content";
 
 // The first level with its tutorial spoiled once per case, checked with every per-scene rule.
-class SpoiledTutorial : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterEngineComponents();
-        RegisterGameComponents();
-        dir = test::CopyContent(kContent, "scoop_tutorial_rules");
-        std::ifstream in(dir / "scenes" / "level_01.json");
-        scene = Json::parse(in);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+class SpoiledTutorial : public test::SpoiledScene {
 public:
-    Json& Root(const std::string& name) {
-        for (Json& n : scene["nodes"]) {
-            if (n["name"] == name) return n;
-        }
-        throw std::runtime_error("no root " + name);
-    }
-    static Json& Child(Json& node, const std::string& name) {
-        for (Json& n : node["children"]) {
-            if (n["name"] == name) return n;
-        }
-        throw std::runtime_error("no child " + name);
-    }
-    static Json& Component(Json& node, const std::string& type) {
-        for (Json& c : node["components"]) {
-            if (c["type"] == type) return c;
-        }
-        throw std::runtime_error("no component " + type);
-    }
+    SpoiledTutorial() : SpoiledScene("scoop_tutorial_rules", 0) {}
+
     Json& Hints() { return Component(Root("Tutorial"), "GameHints")["fields"]; }
 
 protected:
-    std::string Validate() {
-        std::ofstream(dir / "scenes" / "level_01.json") << scene.dump();
-        ContentValidator validator(dir);
-        std::string error;
-        if (!validator.Prepare(error)) return "prepare: " + error;
-        auto loaded = validator.LoadScene(0);
-        if (loaded) validator.CheckGameObjects(0, *loaded);
-        return validator.Report();
-    }
-
-    fs::path dir;
-
-public:
-    Json scene;
+    std::string Validate() { return ValidateGameObjects(); }
 };
 
 TEST_F(SpoiledTutorial, EachRuleNamesTheSceneAndTheNode) {
