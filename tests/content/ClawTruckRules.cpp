@@ -5,6 +5,8 @@
 #include <set>
 
 #include "collection/ManipulatorController.h"
+#include "collection/GarbageController.h"
+#include "collection/MiniMC.h"
 #include "collection/NewManipulatorController.h"
 #include "collection/TrashHolder.h"
 #include "driving/CameraFollow.h"
@@ -215,6 +217,11 @@ void CheckClawTruck(Scene& scene, const std::filesystem::path& content,
             const auto* arm = cabin->GetComponentInChildren<NewManipulatorController>(true);
             if (!claw || !IsTrigger(claw->GetNode())) fail(PathOf(cabin.Get()), "no claw with a trigger volume");
             if (!arm || !IsTrigger(arm->GetNode())) fail(PathOf(cabin.Get()), "no claw arm with a trigger volume");
+            const auto* mini = cabin->GetComponentInChildren<MiniMC>(true);
+            const auto* garbage = cabin->GetComponentInChildren<GarbageController>(true);
+            if (!mini || !garbage || !claw || mini->_mp.Get() != claw || garbage->mpController.Get() != claw) {
+                fail(PathOf(cabin.Get()), "the claw's arm and head do not both name its ManipulatorController");
+            }
         }
         std::set<std::string> shovel = BodyMaterials(upd.TruckIdCabins[0].cabinsArray);
         for (const std::string& m : BodyMaterials(upd.TruckIdCabins[1].cabinsArray)) {

@@ -107,6 +107,8 @@ const std::map<std::string, std::vector<std::string>>& RequiredFields() {
         {"TrashHolder", {"_parent", "EmptyNode"}},
         {"ShowelController", {"showelAnimator"}},
         {"NewManipulatorController", {"FirstSegment", "ffSegment", "SecondSegment", "ThirdSegment"}},
+        {"MiniMC", {"_mp"}},
+        {"GarbageController", {"mpController"}},
         {"SimpleRecycleController", {"startPosition", "itemContainer"}},
         {"GetSpotController", {"startPosition", "itemContainer", "ss"}},
         {"StackSystem", {"parent", "money", "StPoint"}},

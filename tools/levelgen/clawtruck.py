@@ -121,6 +121,12 @@ def claw_cabin(k):
     arm_claw = claw()
     # The arm's controller sits on the arm node; its references start at the truck's root.
     arm_claw["children"][1]["components"].insert(0, claw_arm_refs(f"Cabins/Cabin{k}"))
+    # The arm and the head carry the claw's two inert helpers, each naming the claw's controller.
+    claw_controller = ref(f"Cabins/Cabin{k}/Claw", "ManipulatorController")
+    arm_claw["children"][1]["components"].append(comp("MiniMC", _mp=claw_controller))
+    head = arm_claw["children"][1]["children"][1]["children"][1]["children"][2]
+    assert head["name"] == "Head"
+    head["components"] = [comp("GarbageController", mpController=claw_controller)]
     parts.append(arm_claw)
     return node(f"Cabin{k}", children=parts)
 
