@@ -8,6 +8,7 @@
 #include "chests/ConfettiController.h"
 #include "chests/UIOpenCloser.h"
 #include "content/GameObjectRules.h"
+#include "content/SceneWalk.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/physics/Collider.h"
@@ -19,37 +20,10 @@
 namespace scoop {
 namespace {
 
-std::string PathOf(const Node* node) {
-    std::string path;
-    for (const Node* n = node; n; n = n->Parent()) path = path.empty() ? n->name : n->name + "/" + path;
-    return path;
-}
-
-template <class Fn>
-void Walk(const Node& node, Fn&& fn) {
-    fn(node);
-    for (const auto& c : node.Children()) Walk(*c, fn);
-}
-
-template <class T>
-std::vector<T*> All(const Scene& scene) {
-    std::vector<T*> out;
-    for (const auto& r : scene.Roots()) {
-        Walk(*r, [&](const Node& n) {
-            for (const auto& c : n.Components()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-            }
-        });
-    }
-    return out;
-}
-
-bool Under(const Node* n, const Node* ancestor) {
-    for (; n; n = n->Parent()) {
-        if (n == ancestor) return true;
-    }
-    return false;
-}
+using scenewalk::PathOf;
+using scenewalk::Walk;
+using scenewalk::All;
+using scenewalk::Under;
 
 // Some button at or under `root` calls `action` on a component of type T.
 template <class T>

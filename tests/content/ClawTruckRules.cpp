@@ -11,6 +11,7 @@
 #include "collection/TrashHolder.h"
 #include "driving/CameraFollow.h"
 #include "driving/PlayerController.h"
+#include "content/SceneWalk.h"
 #include "engine/animation/AnimationLoader.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -35,35 +36,13 @@
 namespace scoop {
 namespace {
 
-std::string PathOf(const Node* node) {
-    std::string path;
-    for (const Node* n = node; n; n = n->Parent()) path = path.empty() ? n->name : n->name + "/" + path;
-    return path;
-}
-
-template <class T>
-std::vector<T*> All(const Scene& scene) {
-    std::vector<T*> out;
-    std::function<void(const Node&)> walk = [&](const Node& n) {
-        for (const auto& c : n.Components()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
-        for (const auto& c : n.Children()) walk(*c);
-    };
-    for (const auto& r : scene.Roots()) walk(*r);
-    return out;
-}
+using scenewalk::PathOf;
+using scenewalk::All;
+using scenewalk::Under;
 
 const Node* Root(const Node* n) {
     while (n && n->Parent()) n = n->Parent();
     return n;
-}
-
-bool Under(const Node* n, const Node* ancestor) {
-    for (; n; n = n->Parent()) {
-        if (n == ancestor) return true;
-    }
-    return false;
 }
 
 bool IsTrigger(const Node* n) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "content/SceneWalk.h"
 #include "content/ClawTruckRules.h"
 #include "content/ChestRules.h"
 #include "content/GameObjectRules.h"
@@ -152,11 +153,7 @@ std::string ContentValidator::Report() const {
     return out.str();
 }
 
-std::string ContentValidator::PathOf(const Node* node) {
-    std::string path;
-    for (const Node* n = node; n; n = n->Parent()) path = path.empty() ? n->name : n->name + "/" + path;
-    return path;
-}
+std::string ContentValidator::PathOf(const Node* node) { return scenewalk::PathOf(node); }
 
 std::unique_ptr<Scene> ContentValidator::LoadScene(int index) {
     LogCapture log;

@@ -13,6 +13,7 @@
 #include "driving/CameraFollow.h"
 #include "driving/PlayerController.h"
 #include "driving/TouchPad.h"
+#include "content/SceneWalk.h"
 #include "engine/animation/AnimationLoader.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/Animator.h"
@@ -44,36 +45,12 @@
 namespace scoop {
 namespace {
 
+using scenewalk::PathOf;
+using scenewalk::Walk;
+using scenewalk::WalkScene;
+using scenewalk::All;
+
 using Json = nlohmann::json;
-
-std::string PathOf(const Node* node) {
-    std::string path;
-    for (const Node* n = node; n; n = n->Parent()) path = path.empty() ? n->name : n->name + "/" + path;
-    return path;
-}
-
-template <class Fn>
-void Walk(const Node& node, Fn&& fn) {
-    fn(node);
-    for (const auto& c : node.Children()) Walk(*c, fn);
-}
-
-template <class Fn>
-void WalkScene(const Scene& scene, Fn&& fn) {
-    for (const auto& r : scene.Roots()) Walk(*r, fn);
-}
-
-// Every component of type T in the scene, inactive nodes included.
-template <class T>
-std::vector<T*> All(const Scene& scene) {
-    std::vector<T*> out;
-    WalkScene(scene, [&](const Node& n) {
-        for (const auto& c : n.Components()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
-    });
-    return out;
-}
 
 bool IsNull(const Json& j) {
     if (j.is_null()) return true;

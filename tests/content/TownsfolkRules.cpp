@@ -4,6 +4,7 @@
 
 #include "content/GameObjectRules.h"
 #include "driving/PlayerController.h"
+#include "content/SceneWalk.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -23,31 +24,15 @@
 namespace scoop {
 namespace {
 
+using scenewalk::PathOf;
+using scenewalk::All;
+
 using FailFn = std::function<void(const std::string&, const std::string&)>;
 
 const Node* RootOf(const Node& node) {
     const Node* n = &node;
     while (n->Parent()) n = n->Parent();
     return n;
-}
-
-std::string PathOf(const Node* node) {
-    std::string path;
-    for (const Node* n = node; n; n = n->Parent()) path = path.empty() ? n->name : n->name + "/" + path;
-    return path;
-}
-
-template <class T>
-std::vector<T*> All(const Scene& scene) {
-    std::vector<T*> out;
-    std::function<void(const Node&)> walk = [&](const Node& n) {
-        for (const auto& c : n.Components()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
-        for (const auto& ch : n.Children()) walk(*ch);
-    };
-    for (const auto& r : scene.Roots()) walk(*r);
-    return out;
 }
 
 struct Needs {

@@ -5,6 +5,7 @@
 #include "collection/SimpleTrashController.h"
 #include "driving/CameraFollow.h"
 #include "driving/PlayerController.h"
+#include "content/SceneWalk.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavWorld.h"
 #include "engine/physics/Collider.h"
@@ -23,36 +24,14 @@
 namespace scoop {
 namespace {
 
+using scenewalk::PathOf;
+using scenewalk::Walk;
+using scenewalk::All;
+using scenewalk::Under;
+
 // Task 0 ends when the 11th slot is taken; one piece more, so that one piece out of reach
 // (under the truck, in a corner) does not hold the player up.
 constexpr int kPiecesInView = 12;
-
-std::string PathOf(const Node* node) {
-    std::string path;
-    for (const Node* n = node; n; n = n->Parent()) path = path.empty() ? n->name : n->name + "/" + path;
-    return path;
-}
-
-template <class Fn>
-void Walk(const Node& node, Fn&& fn) {
-    fn(node);
-    for (const auto& c : node.Children()) Walk(*c, fn);
-}
-
-template <class T>
-std::vector<T*> All(const Scene& scene) {
-    std::vector<T*> out;
-    for (const auto& r : scene.Roots()) {
-        Walk(*r, [&](const Node& n) {
-            for (const auto& c : n.Components()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-            }
-        });
-    }
-    return out;
-}
-
-bool Under(const Node* node, const Node* ancestor) { return node && ancestor && (node == ancestor || node->IsChildOf(ancestor)); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/GameObjectRules.h"
+#include "content/SceneWalk.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/navigation/NavAgent.h"
@@ -25,22 +26,10 @@
 namespace scoop {
 namespace {
 
+using scenewalk::PathOf;
+using scenewalk::All;
+
 constexpr int kEntries = 24;
-
-std::string PathOf(const Node* node) {
-    std::string path;
-    for (const Node* n = node; n; n = n->Parent()) path = path.empty() ? n->name : n->name + "/" + path;
-    return path;
-}
-
-template <class T>
-std::vector<T*> All(const Scene& scene) {
-    std::vector<T*> out;
-    for (const auto& r : scene.Roots()) {
-        for (T* t : r->GetComponentsInChildren<T>(true)) out.push_back(t);
-    }
-    return out;
-}
 
 // The index of the first action of `actions` calling `name` on a component of type T, or -1.
 template <class T>
