@@ -103,8 +103,7 @@ TEST_F(SpoiledChests, EachRuleNamesTheSceneAndTheNode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene = original;
-        fs::remove_all(dir / "animators");
-        fs::copy(kContent / "animators", dir / "animators", fs::copy_options::recursive);
+        Restore({"animators"});
         c.spoil(*this);
         const std::string report = Validate();
         if (*c.expected == '\0') {

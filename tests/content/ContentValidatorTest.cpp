@@ -185,15 +185,11 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
          },
          "TruckChanges/ShovelTruckBay: lies on the way from the money spot to the recycler"},
     };
-    const Json original = scene;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene = original;
         // Content files are restored from the real content for every case.
-        for (const char* part : {"animators", "templates"}) {
-            fs::remove_all(dir / part);
-            fs::copy(kContent / part, dir / part, fs::copy_options::recursive);
-        }
+        Restore({"animators", "templates"});
         c.spoil(*this);
         const std::string report = Validate();
         EXPECT_NE(report.find(c.expected), std::string::npos) << report;
@@ -245,7 +241,6 @@ TEST_F(SpoiledLevel, EachRuleNamesTheSceneAndTheNode) {
          [](SpoiledLevel& t) { t.WorldGroup("Ground")["components"][0]["fields"]["material"] = "Lava"; },
          "does not load: "},
     };
-    const Json original = scene;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene = original;

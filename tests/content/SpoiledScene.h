@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,15 @@ public:
         }
         edit(doc);
         std::ofstream(dir / file) << doc.dump();
+    }
+
+    // Puts folders of the copy (templates, animators ...) back as shipped, between cases.
+    void Restore(std::initializer_list<const char*> parts) const {
+        const std::filesystem::path shipped = std::filesystem::path(SCOOP_SOURCE_DIR) / "content";
+        for (const char* part : parts) {
+            std::filesystem::remove_all(dir / part);
+            std::filesystem::copy(shipped / part, dir / part, std::filesystem::copy_options::recursive);
+        }
     }
 
     // The scene being spoiled; it starts as the shipped one.

@@ -148,10 +148,7 @@ TEST_F(SpoiledTownsfolk, EachRuleNamesTheSceneAndTheNode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene = original;
-        for (const char* part : {"animators", "templates"}) {
-            fs::remove_all(dir / part);
-            fs::copy(kContent / part, dir / part, fs::copy_options::recursive);
-        }
+        Restore({"animators", "templates"});
         c.spoil(*this);
         const std::string report = Validate();
         EXPECT_NE(report.find(c.expected), std::string::npos) << report;

@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-const fs::path kContent = fs::path(SCOOP_SOURCE_DIR) / "content";
 
 // The first level with its tutorial spoiled once per case, checked with every per-scene rule.
 class SpoiledTutorial : public test::SpoiledScene {
@@ -107,7 +106,6 @@ TEST_F(SpoiledTutorial, EachRuleNamesTheSceneAndTheNode) {
          },
          "Tutorial/FirstHint/PracticeTrash/Practice01: a piece in view at the start cannot be reached"},
     };
-    const Json original = scene;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene = original;
