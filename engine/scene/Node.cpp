@@ -126,21 +126,40 @@ Node* Node::Root() {
     return n;
 }
 
+void Node::ResolveEuler() const {
+    eulerPending = false;
+    const Quat r = math::Euler(pendingEuler);
+    if (r != localRotation) Touch();
+    localRotation = r;
+}
+
 Vec3 Node::TransformPoint(Vec3 p) const {
-    Vec3 local = localPosition + localRotation * (localScale * p);
+    Vec3 local = localPosition + LocalRot() * (localScale * p);
     return parent ? parent->TransformPoint(local) : local;
 }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
     Vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
-    Vec3 v = glm::inverse(localRotation) * (inParent - localPosition);
+    Vec3 v = glm::inverse(LocalRot()) * (inParent - localPosition);
     auto safeDiv = [](float a, float s) { return s == 0.0f ? 0.0f : a / s; };
     return {safeDiv(v.x, localScale.x), safeDiv(v.y, localScale.y), safeDiv(v.z, localScale.z)};
 }
 
-Vec3 Node::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+Vec3 Node::Position() const {
+    if (!parent) return localPosition;
+    if (positionAt != 0 && WorldStamp() <= positionAt) return worldPosition;
+    worldPosition = parent->TransformPoint(localPosition);
+    positionAt = transformClock;
+    return worldPosition;
+}
 
-Quat Node::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quat Node::Rotation() const {
+    if (!parent) return LocalRot();
+    if (rotationAt != 0 && WorldStamp() <= rotationAt) return worldRotation;
+    worldRotation = parent->Rotation() * LocalRot();
+    rotationAt = transformClock;
+    return worldRotation;
+}
 
 Vec3 Node::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
 
@@ -151,13 +170,13 @@ void Node::SetRotation(Quat world) {
 }
 
 glm::mat4 Node::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(LocalRot()) *
                       glm::scale(glm::mat4(1.0f), localScale);
     return parent ? parent->LocalToWorld() * local : local;
 }
 
 void Node::Rotate(Vec3 localAxis, float degrees) {
-    SetLocalRotationExact(glm::normalize(localRotation * math::AngleAxis(degrees, localAxis)));
+    SetLocalRotationExact(glm::normalize(LocalRot() * math::AngleAxis(degrees, localAxis)));
 }
 
 void Node::RotateWorld(Vec3 worldAxis, float degrees) {

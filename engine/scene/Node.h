@@ -50,7 +50,7 @@ public:
 
     // Transform.
     Vec3 LocalPosition() const { return localPosition; }
-    Quat LocalRotation() const { return localRotation; }
+    Quat LocalRotation() const { return LocalRot(); }
     Vec3 LocalScale() const { return localScale; }
     void SetLocalPosition(Vec3 p) {
         if (p != localPosition) Touch();
@@ -61,16 +61,24 @@ public:
         if (s != localScale) Touch();
         localScale = s;
     }
-    Vec3 LocalEulerAngles() const { return math::EulerAngles(localRotation); }
-    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotationExact(math::Euler(degrees)); }
+    Vec3 LocalEulerAngles() const { return math::EulerAngles(LocalRot()); }
+    // Animation sets the angles of every bone each frame, and headless nothing reads most of
+    // them: the quaternion is made from the last angles set when something first needs it.
+    void SetLocalEulerAngles(Vec3 degrees) {
+        pendingEuler = degrees;
+        eulerPending = true;
+    }
 
     // Change stamps of transforms, so that a system mirroring world placements (the trigger
     // world) can skip what did not move: every change of a node's local transform or parent
     // gives it a new stamp from one rising clock, and a world placement is unchanged as long as
     // no stamp on the way to the root is newer than when it was last read.
     uint64_t WorldStamp() const {
-        uint64_t stamp = transformStamp;
-        for (const Node* n = parent; n; n = n->parent) stamp = stamp > n->transformStamp ? stamp : n->transformStamp;
+        uint64_t stamp = OwnStamp();
+        for (const Node* n = parent; n; n = n->parent) {
+            const uint64_t s = n->OwnStamp();
+            stamp = stamp > s ? stamp : s;
+        }
         return stamp;
     }
     static uint64_t TransformClock() { return transformClock; }
@@ -187,11 +195,23 @@ private:
         for (const auto& ch : children) ch->template CollectInChildren<T>(out, includeInactive);
     }
     bool ParentActive() const;
-    void Touch() { transformStamp = ++transformClock; }
     void SetLocalRotationExact(Quat r) {
+        eulerPending = false;
         if (r != localRotation) Touch();
         localRotation = r;
     }
+    // Angles set and not yet made into the rotation count as a change only once made, and
+    // only if the rotation then differs: a stamp says whether the placement may have changed.
+    void ResolveEuler() const;
+    Quat LocalRot() const {
+        if (eulerPending) ResolveEuler();
+        return localRotation;
+    }
+    uint64_t OwnStamp() const {
+        if (eulerPending) ResolveEuler();
+        return transformStamp;
+    }
+    void Touch() const { transformStamp = ++transformClock; }
     // The two halves of RefreshActivity.
     bool UpdateActivityFlags(bool parentActive);
     void RunActivityHooks();
@@ -201,9 +221,17 @@ private:
     std::vector<std::unique_ptr<Node>> children;
     std::vector<std::unique_ptr<Behaviour>> components;
     Vec3 localPosition{0.0f};
-    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale{1.0f};
-    uint64_t transformStamp = 0;
+    mutable uint64_t transformStamp = 0;
+    mutable Vec3 pendingEuler{0.0f};
+    mutable bool eulerPending = false;
+    // World placement as last worked out, valid while no stamp on the way to the root is newer
+    // (the clock when it was worked out; 0: never). Read far more often than nodes move.
+    mutable Vec3 worldPosition{0.0f};
+    mutable Quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable uint64_t positionAt = 0;
+    mutable uint64_t rotationAt = 0;
     static inline uint64_t transformClock = 1;
     bool activeSelf = true;
     bool activeInHierarchy = false;

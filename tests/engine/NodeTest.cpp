@@ -1,5 +1,8 @@
 // Node hierarchy operations: re-parenting keeps the world placement, Find's order.
 
+#include <functional>
+#include <vector>
+
 #include "tests/engine/EngineFixture.h"
 
 namespace scoop::enginetest {
@@ -159,6 +162,81 @@ TEST_F(Nodes, RotateTurnsAboutTheNodesOwnAxis) {
     EXPECT_TRUE(Near(n->Forward(), {0, -1, 0}));
     n->LookAt(n->Position() + Vec3(0, 0, -5));
     EXPECT_TRUE(Near(n->Forward(), {0, 0, -1}));
+}
+
+// World placements are remembered between reads and angles are made into a rotation only when
+// read: after any change anywhere on the way to the root, a read must give exactly (bit for bit)
+// what the local values on the way give.
+TEST_F(Nodes, RememberedWorldPlacementFollowsEveryChangeOnTheWayToTheRoot) {
+    Node* chain[3] = {};
+    Adopt([&](Scene& s) {
+        chain[0] = s.CreateNode("Root");
+        chain[1] = s.CreateNode("Mid", chain[0]);
+        chain[2] = s.CreateNode("Leaf", chain[1]);
+        chain[0]->SetLocalPosition({4, 0, -2});
+        chain[1]->SetLocalPosition({0, 1, 3});
+        chain[1]->SetLocalEulerAngles({0, 35, 0});
+        chain[2]->SetLocalPosition({1, 0, 0});
+    });
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"root moved", [&] { chain[0]->SetLocalPosition({-1, 2, 5}); }},
+        {"root angles", [&] { chain[0]->SetLocalEulerAngles({10, 80, -5}); }},
+        {"mid angles twice, the first never read",
+         [&] {
+             chain[1]->SetLocalEulerAngles({90, 0, 0});
+             chain[1]->SetLocalEulerAngles({0, -60, 20});
+         }},
+        {"mid angles then a rotation", [&] {
+             chain[1]->SetLocalEulerAngles({45, 45, 45});
+             chain[1]->SetLocalRotation(math::Euler(0, 10, 0));
+         }},
+        {"mid scaled", [&] { chain[1]->SetLocalScale({2, 1, 0.5f}); }},
+        {"leaf angles", [&] { chain[2]->SetLocalEulerAngles({0, 0, 30}); }},
+        {"leaf moved under the root", [&] { chain[2]->SetParent(chain[0], false); }},
+        {"old parent turned (no longer on the way)", [&] { chain[1]->SetLocalEulerAngles({0, 170, 0}); }},
+        {"world position set", [&] { chain[2]->SetPosition({3, 3, 3}); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // Read first, so that what is remembered is from before the change.
+        (void)chain[2]->Position();
+        (void)chain[2]->Rotation();
+        (void)chain[1]->Rotation();
+        step.change();
+
+        // Worked out from the local values alone, as nothing is remembered.
+        Vec3 wantPosition = chain[2]->LocalPosition();
+        std::vector<const Node*> rootward;
+        for (const Node* n = chain[2]->Parent(); n; n = n->Parent()) {
+            wantPosition = n->LocalPosition() + n->LocalRotation() * (n->LocalScale() * wantPosition);
+            rootward.push_back(n);
+        }
+        Quat wantRotation = rootward.back()->LocalRotation();
+        for (size_t i = rootward.size() - 1; i-- > 0;) wantRotation = wantRotation * rootward[i]->LocalRotation();
+        wantRotation = wantRotation * chain[2]->LocalRotation();
+        EXPECT_EQ(chain[2]->Position(), wantPosition) << "remembered position stale";
+        EXPECT_EQ(chain[2]->Rotation(), wantRotation) << "remembered rotation stale";
+    }
+}
+
+TEST_F(Nodes, AnglesSetCountAsAMoveOnlyWhenTheyTurnTheNode) {
+    Node* parent = nullptr;
+    Node* child = nullptr;
+    Adopt([&](Scene& s) {
+        parent = s.CreateNode("Parent");
+        child = s.CreateNode("Child", parent);
+        parent->SetLocalEulerAngles({0, 30, 0});
+    });
+    const uint64_t seen = child->WorldStamp();
+    EXPECT_EQ(parent->LocalRotation(), math::Euler(0, 30, 0));
+    parent->SetLocalEulerAngles({0, 30, 0});
+    EXPECT_EQ(child->WorldStamp(), seen) << "the same angles again are no move";
+    parent->SetLocalEulerAngles({0, 31, 0});
+    EXPECT_GT(child->WorldStamp(), seen) << "a parent turned moves the child";
 }
 
 }  // namespace
