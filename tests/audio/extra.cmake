@@ -9,4 +9,4 @@ scoop_link_all(tests_audio_wave)
 target_include_directories(tests_audio_wave PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tests_audio_wave PRIVATE GTest::gtest)
 gtest_discover_tests(tests_audio_wave DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=wave;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  PROPERTIES ENVIRONMENT ALSOFT_DRIVERS=wave)
