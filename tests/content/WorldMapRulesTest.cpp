@@ -1,5 +1,5 @@
 // The world map's validator rules, each spoiled once in a copy of the content: the first level's
-// scene, the HUD template or an animator controller.
+// scene, the HUD or map entry template or an animator controller.
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -68,6 +68,8 @@ public:
         }
         throw std::runtime_error("no root " + name);
     }
+    // The tap actions an entry of the map (an instance of the entry template) is given.
+    static Json& EntryTap(Json& entry) { return entry["overrides"]["."]["components"]["UiButton"]["onClick"]; }
     void Hud(const std::string& path, const std::function<void(Json&)>& edit) {
         Edit("templates/HUD.json", [&](Json& hud) { edit(At(hud, path)); });
     }
@@ -101,19 +103,21 @@ TEST_F(SpoiledMap, EachRuleNamesTheSceneAndTheNode) {
          "HUD/WorldMap/MapPanel: 23 map entries, not 24"},
         {"an entry choosing another index",
          [&](SpoiledMap& t) {
-             t.Hud(entries + "/Entry05", [](Json& n) { Component(n, "UiButton")["fields"]["onClick"][1]["arg"] = 3; });
+             t.Hud(entries + "/Entry05", [](Json& n) { EntryTap(n)[1]["arg"] = 3; });
          },
          "Entry05: its control does not call ResetIndex(4), then open the pop-up"},
         {"an entry opening the pop-up without switching it on",
          [&](SpoiledMap& t) {
-             t.Hud(entries + "/Entry02", [](Json& n) { Component(n, "UiButton")["fields"]["onClick"].erase(0); });
+             t.Hud(entries + "/Entry02", [](Json& n) { EntryTap(n).erase(0); });
          },
          "Entry02: its control does not call ResetIndex(1)"},
-        {"an entry without its marker",
-         [&](SpoiledMap& t) { t.Hud(entries + "/Entry09", [](Json& n) { n["children"].erase(2); }); },
-         "Entry09: no current-level marker as child 2"},
+        {"entries without their marker",
+         [](SpoiledMap& t) { t.Edit("templates/MapEntry.json", [](Json& n) { n["children"].erase(2); }); },
+         "Entry01: no current-level marker as child 2"},
         {"a filled star shown from the start",
-         [&](SpoiledMap& t) { t.Hud(entries + "/Entry01/Stars/Star2/Fill", [](Json& n) { n["active"] = true; }); },
+         [&](SpoiledMap& t) {
+             t.Hud(entries + "/Entry01", [](Json& n) { n["overrides"]["Stars/Star2/Fill"] = {{"active", true}}; });
+         },
          "Entry01/Stars: not three stars"},
         {"the level-end animation not opening the level",
          [](SpoiledMap& t) {

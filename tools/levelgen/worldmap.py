@@ -2,6 +2,7 @@
 
 - In the HUD template: "WorldMap" (the map, MapCallback, its level-end curtain) holding the map
   panel "MapPanel" (24 entries laid out along the levels' pins, the pop-up, the close control).
+- The template "MapEntry": one entry of the map, placed 24 times in the HUD.
 - The template "WorldMapAccess": the trigger volume the truck drives into, with its sign.
 - The template "SceneTransition": the loading overlay with its percentage label.
 
@@ -67,11 +68,13 @@ def pin_point(pin):
 # ---------------------------------------------------------------------------------------------
 # The map panel in the HUD
 
-def entry(i, title, pin):
-    """Entry E: child 0 the look (unlocked, locked), child 1 the star group, child 2 the
-    current-level marker, child 3 the title. Tapping it records the choice and opens the pop-up."""
-    map_cb = ref(MAP_PATHS["map"], "MapCallback")
-    number = str(i + 1)
+ENTRY_TEMPLATE = "MapEntry"
+
+
+def entry_template():
+    """An entry: child 0 the look (unlocked, locked), child 1 the star group, child 2 the
+    current-level marker, child 3 the title. Each of the 24 in the HUD sets its place, number,
+    title and tap (entry()); one template keeps the HUD file a third of its size."""
     stars = node("Stars", components=[rect(pos=(0, -84), size=(132, 40))], children=[
         node(f"Star{j + 1}", components=[rect((0.5, 0.5), pos=((j - 1) * 44, 0), size=(38, 38)),
                                          image(STAR_DIM, "star")],
@@ -81,7 +84,7 @@ def entry(i, title, pin):
     look = node("Look", components=[rect((0, 0), (1, 1), size=(0, 0)),
                                     disabled(comp("Animator", controller="MapEntryUnlock"))], children=[
         node("Unlocked", components=[rect((0, 0), (1, 1), size=(0, 0)), image(UNLOCKED, "circle")], children=[
-            node("Number", components=[rect((0, 0), (1, 1), size=(0, 0)), text(number, 56)])]),
+            node("Number", components=[rect((0, 0), (1, 1), size=(0, 0)), text("", 56)])]),
         node("Locked", active=False, components=[rect((0, 0), (1, 1), size=(0, 0)), image(LOCKED, "circle")],
              children=[node("Lock", components=[rect((0.5, 0.5), size=(64, 64)),
                                                 image([0.36, 0.38, 0.42, 1], "icon-lock")])]),
@@ -89,18 +92,29 @@ def entry(i, title, pin):
     marker = node("Marker", active=False, components=[rect(pos=(0, 96), size=(132, 48)),
                                                       image([0.2, 0.55, 0.95, 1], "round")],
                   children=[node("Label", components=[rect((0, 0), (1, 1), size=(0, 0)), text("HERE", 32)])])
-    label = node("Title", components=[rect(pos=(0, TITLE_Y), size=(150, 64)), text(title, 24, INK)])
-    x, y = pin_point(pin)
-    return node(entry_name(i), components=[
-        rect(pos=(x, y), size=(ENTRY_SIZE, ENTRY_SIZE)),
+    label = node("Title", components=[rect(pos=(0, TITLE_Y), size=(150, 64)), text("", 24, INK)])
+    return node(ENTRY_TEMPLATE, components=[
+        rect(size=(ENTRY_SIZE, ENTRY_SIZE)),
         # The disc under the looks takes the finger for the whole entry.
         image([1, 1, 1, 0.9], "circle", True),
-        comp("UiButton", onClick=[
-            {"target": ref(MAP_PATHS["popUpLayer"], "NodeSwitch"), "action": "Activate"},
-            {"target": map_cb, "action": "ResetIndex", "arg": i},
-            {"target": ref(MAP_PATHS["popUp"], "RestartLevelPanel"), "action": "Open"}]),
+        comp("UiButton", onClick=[]),
         disabled(comp("Animator", controller="MapEntryPulse")),
     ], children=[look, stars, marker, label])
+
+
+def entry(i, title, pin):
+    """Entry E at its pin. Tapping it records the choice and opens the pop-up."""
+    map_cb = ref(MAP_PATHS["map"], "MapCallback")
+    x, y = pin_point(pin)
+    return {"template": ENTRY_TEMPLATE, "name": entry_name(i), "overrides": {
+        ".": {"components": {
+            "UiRect": {"anchoredPosition": [x, y]},
+            "UiButton": {"onClick": [
+                {"target": ref(MAP_PATHS["popUpLayer"], "NodeSwitch"), "action": "Activate"},
+                {"target": map_cb, "action": "ResetIndex", "arg": i},
+                {"target": ref(MAP_PATHS["popUp"], "RestartLevelPanel"), "action": "Open"}]}}},
+        "Look/Unlocked/Number": {"components": {"UiText": {"text": str(i + 1)}}},
+        "Title": {"components": {"UiText": {"text": title}}}}}
 
 
 def path_dots(points):
@@ -282,6 +296,7 @@ def animators():
 def extend(templates, controllers, levels):
     """Adds the map to the HUD template, the two templates and the controllers."""
     templates["HUD"]["children"].append(map_root(levels))
+    templates[ENTRY_TEMPLATE] = entry_template()
     templates[ACCESS_ROOT] = access_template()
     templates[TRANSITION_ROOT] = transition_template()
     controllers.update(animators())
