@@ -49,6 +49,64 @@ void CalcBounds(const NavGroundMesh& ground, float* bmin, float* bmax) {
     }
 }
 
+// Even-odd crossing test in x/z, as Recast tests cell centres against a footprint.
+bool OutlineContains(const std::vector<glm::vec2>& outline, glm::vec2 p) {
+    bool inside = false;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const glm::vec2 a = outline[i];
+        const glm::vec2 b = outline[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+// Whether a cell centre of the grid lies inside the footprint, tested as Recast's marking
+// tests them: centres at bmin + (i + 0.5) * cs, within the footprint's bounds and the grid.
+bool CoversACellCentre(const std::vector<glm::vec2>& outline, const NavBuildGrid& cfg) {
+    glm::vec2 lo = outline[0];
+    glm::vec2 hi = outline[0];
+    for (glm::vec2 p : outline) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const int x0 = std::max(0, static_cast<int>((lo.x - cfg.bmin[0]) / cfg.cs));
+    const int x1 = std::min(cfg.width - 1, static_cast<int>((hi.x - cfg.bmin[0]) / cfg.cs));
+    const int z0 = std::max(0, static_cast<int>((lo.y - cfg.bmin[2]) / cfg.cs));
+    const int z1 = std::min(cfg.height - 1, static_cast<int>((hi.y - cfg.bmin[2]) / cfg.cs));
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const glm::vec2 centre(cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs,
+                                   cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs);
+            if (OutlineContains(outline, centre)) return true;
+        }
+    }
+    return false;
+}
+
+// A convex outline moved out by `by` along every edge's normal, either winding.
+std::vector<glm::vec2> Grown(const std::vector<glm::vec2>& outline, float by) {
+    float twiceArea = 0.0f;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        twiceArea += outline[j].x * outline[i].y - outline[i].x * outline[j].y;
+    }
+    const float outward = twiceArea >= 0.0f ? 1.0f : -1.0f;
+    auto normal = [&](glm::vec2 a, glm::vec2 b) {
+        const glm::vec2 d = b - a;
+        const float len = glm::length(d);
+        return len > 0.0f ? outward * glm::vec2(d.y, -d.x) / len : glm::vec2(0.0f);
+    };
+    std::vector<glm::vec2> out;
+    const size_t n = outline.size();
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 before = normal(outline[(i + n - 1) % n], outline[i]);
+        const glm::vec2 after = normal(outline[i], outline[(i + 1) % n]);
+        const float meet = 1.0f + glm::dot(before, after);
+        // A corner turning back on itself (or a repeated point) moves along one normal only.
+        out.push_back(outline[i] + (meet > 0.1f ? (before + after) * (by / meet) : (after + before) * by));
+    }
+    return out;
+}
+
 }  // namespace
 
 NavBuildResult NavBuildOutcome(const NavBuildSettings& settings, NavBuildResult::Status status, std::string message) {
@@ -117,7 +175,23 @@ NavBuildResult NavMeshBuilder::Build(const NavBuildInput& input, const NavBuildS
     // Recast's rcCalcGridSize.
     cfg.width = static_cast<int>((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs + 0.5f);
     cfg.height = static_cast<int>((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs + 0.5f);
-    return RunRecast(input, settings, cfg, ground);
+    // Recast blocks the cells whose centres a footprint covers, so one narrower than a cell (a
+    // lamp post, a thin wall) can fall between centres and leave the ground walkable. A
+    // footprint that covers no centre is grown by half a cell's diagonal, which makes it cover
+    // at least one, and erosion then widens it by the agent radius as it does every footprint;
+    // the others are left exactly as they are.
+    NavBuildInput grown;
+    const NavBuildInput* use = &input;
+    for (size_t i = 0; i < input.obstacles.size(); ++i) {
+        const NavObstacle& o = input.obstacles[i];
+        if (o.outline.size() < 3 || CoversACellCentre(o.outline, cfg)) continue;
+        if (use == &input) {
+            grown = input;
+            use = &grown;
+        }
+        grown.obstacles[i].outline = Grown(o.outline, cfg.cs * 0.7072f);
+    }
+    return RunRecast(*use, settings, cfg, ground);
 }
 
 }  // namespace scoop

@@ -197,5 +197,37 @@ TEST(NavMeshBuildTest, FootprintWithTooFewCornersIsSkippedAndReported) {
     EXPECT_TRUE(NavMesh(built).IsOnMesh({0.5f, 0.0f, 0.0f}));
 }
 
+// The cells of a 20 m ground centred on the origin have their centres at -10.15 + 0.3 k: a
+// footprint narrower than a cell can sit between them and block no cell at all.
+TEST(NavMeshBuildTest, FootprintsNarrowerThanACellAreStillCutOut) {
+    struct Case {
+        const char* name;
+        NavObstacle footprint;
+        std::vector<glm::vec3> blocked;
+    };
+    const Case cases[] = {
+        {"a post between four centres", NavObstacle::Box({0.2f, 0.0f, 0.2f}, glm::vec2(0.2f), 0.0f, 4.0f),
+         {{0.2f, 0.0f, 0.2f}}},
+        {"a post over a centre", NavObstacle::Box({0.05f, 0.0f, 0.05f}, glm::vec2(0.2f), 0.0f, 4.0f),
+         {{0.05f, 0.0f, 0.05f}}},
+        {"a turned post between centres", NavObstacle::Box({6.2f, 0.0f, 0.2f}, glm::vec2(0.2f), 45.0f, 4.0f),
+         {{6.2f, 0.0f, 0.2f}}},
+        {"a thin wall between two rows of centres", NavObstacle::Box({3.2f, 0.0f, 0.2f}, {0.2f, 6.0f}, 0.0f, 2.0f),
+         {{3.2f, 0.0f, -2.6f}, {3.2f, 0.0f, 0.2f}, {3.2f, 0.0f, 3.0f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavBuildInput input;
+        input.ground.push_back({glm::vec3(0.0f), glm::vec2(20.0f), 0.0f});
+        input.obstacles.push_back(c.footprint);
+        NavBuildResult built = NavMeshBuilder::Build(input);
+        ASSERT_TRUE(built.Built()) << built.message;
+        NavMesh mesh(built);
+        for (glm::vec3 p : c.blocked) EXPECT_FALSE(mesh.IsOnMesh(p)) << p.x << ", " << p.z;
+        // Only what the footprint and the agent radius take: two metres off is open ground.
+        EXPECT_TRUE(mesh.IsOnMesh(c.blocked.front() + glm::vec3(-2.0f, 0.0f, 0.0f)));
+    }
+}
+
 }  // namespace
 }  // namespace scoop
