@@ -55,7 +55,8 @@ bool OutlineContains(const std::vector<glm::vec2>& outline, glm::vec2 p) {
     for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
         const glm::vec2 a = outline[i];
         const glm::vec2 b = outline[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside;
 }

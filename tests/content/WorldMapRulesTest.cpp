@@ -69,7 +69,9 @@ public:
         throw std::runtime_error("no root " + name);
     }
     // The tap actions an entry of the map (an instance of the entry template) is given.
-    static Json& EntryTap(Json& entry) { return entry["overrides"]["."]["components"]["UiButton"]["onClick"]; }
+    static Json& EntryTap(Json& entry) {
+        return entry["overrides"]["."]["components"]["UiButton"]["onClick"];
+    }
     void Hud(const std::string& path, const std::function<void(Json&)>& edit) {
         Edit("templates/HUD.json", [&](Json& hud) { edit(At(hud, path)); });
     }
@@ -102,21 +104,19 @@ TEST_F(SpoiledMap, EachRuleNamesTheSceneAndTheNode) {
          },
          "HUD/WorldMap/MapPanel: 23 map entries, not 24"},
         {"an entry choosing another index",
-         [&](SpoiledMap& t) {
-             t.Hud(entries + "/Entry05", [](Json& n) { EntryTap(n)[1]["arg"] = 3; });
-         },
+         [&](SpoiledMap& t) { t.Hud(entries + "/Entry05", [](Json& n) { EntryTap(n)[1]["arg"] = 3; }); },
          "Entry05: its control does not call ResetIndex(4), then open the pop-up"},
         {"an entry opening the pop-up without switching it on",
-         [&](SpoiledMap& t) {
-             t.Hud(entries + "/Entry02", [](Json& n) { EntryTap(n).erase(0); });
-         },
+         [&](SpoiledMap& t) { t.Hud(entries + "/Entry02", [](Json& n) { EntryTap(n).erase(0); }); },
          "Entry02: its control does not call ResetIndex(1)"},
         {"entries without their marker",
          [](SpoiledMap& t) { t.Edit("templates/MapEntry.json", [](Json& n) { n["children"].erase(2); }); },
          "Entry01: no current-level marker as child 2"},
         {"a filled star shown from the start",
          [&](SpoiledMap& t) {
-             t.Hud(entries + "/Entry01", [](Json& n) { n["overrides"]["Stars/Star2/Fill"] = {{"active", true}}; });
+             t.Hud(entries + "/Entry01", [](Json& n) {
+                 n["overrides"]["Stars/Star2/Fill"] = {{"active", true}};
+             });
          },
          "Entry01/Stars: not three stars"},
         {"the level-end animation not opening the level",

@@ -183,22 +183,41 @@ TEST_F(Nodes, RememberedWorldPlacementFollowsEveryChangeOnTheWayToTheRoot) {
         std::function<void()> change;
     };
     const std::vector<Step> steps = {
-        {"root moved", [&] { chain[0]->SetLocalPosition({-1, 2, 5}); }},
-        {"root angles", [&] { chain[0]->SetLocalEulerAngles({10, 80, -5}); }},
+        {"root moved",
+         [&] {
+             chain[0]->SetLocalPosition({-1, 2, 5});
+         }},
+        {"root angles",
+         [&] {
+             chain[0]->SetLocalEulerAngles({10, 80, -5});
+         }},
         {"mid angles twice, the first never read",
          [&] {
              chain[1]->SetLocalEulerAngles({90, 0, 0});
              chain[1]->SetLocalEulerAngles({0, -60, 20});
          }},
-        {"mid angles then a rotation", [&] {
+        {"mid angles then a rotation",
+         [&] {
              chain[1]->SetLocalEulerAngles({45, 45, 45});
              chain[1]->SetLocalRotation(math::Euler(0, 10, 0));
          }},
-        {"mid scaled", [&] { chain[1]->SetLocalScale({2, 1, 0.5f}); }},
-        {"leaf angles", [&] { chain[2]->SetLocalEulerAngles({0, 0, 30}); }},
+        {"mid scaled",
+         [&] {
+             chain[1]->SetLocalScale({2, 1, 0.5f});
+         }},
+        {"leaf angles",
+         [&] {
+             chain[2]->SetLocalEulerAngles({0, 0, 30});
+         }},
         {"leaf moved under the root", [&] { chain[2]->SetParent(chain[0], false); }},
-        {"old parent turned (no longer on the way)", [&] { chain[1]->SetLocalEulerAngles({0, 170, 0}); }},
-        {"world position set", [&] { chain[2]->SetPosition({3, 3, 3}); }},
+        {"old parent turned (no longer on the way)",
+         [&] {
+             chain[1]->SetLocalEulerAngles({0, 170, 0});
+         }},
+        {"world position set",
+         [&] {
+             chain[2]->SetPosition({3, 3, 3});
+         }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -216,7 +235,8 @@ TEST_F(Nodes, RememberedWorldPlacementFollowsEveryChangeOnTheWayToTheRoot) {
             rootward.push_back(n);
         }
         Quat wantRotation = rootward.back()->LocalRotation();
-        for (size_t i = rootward.size() - 1; i-- > 0;) wantRotation = wantRotation * rootward[i]->LocalRotation();
+        for (size_t i = rootward.size() - 1; i-- > 0;)
+            wantRotation = wantRotation * rootward[i]->LocalRotation();
         wantRotation = wantRotation * chain[2]->LocalRotation();
         EXPECT_EQ(chain[2]->Position(), wantPosition) << "remembered position stale";
         EXPECT_EQ(chain[2]->Rotation(), wantRotation) << "remembered rotation stale";

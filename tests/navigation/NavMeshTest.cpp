@@ -206,13 +206,17 @@ TEST(NavMeshBuildTest, FootprintsNarrowerThanACellAreStillCutOut) {
         std::vector<glm::vec3> blocked;
     };
     const Case cases[] = {
-        {"a post between four centres", NavObstacle::Box({0.2f, 0.0f, 0.2f}, glm::vec2(0.2f), 0.0f, 4.0f),
+        {"a post between four centres",
+         NavObstacle::Box({0.2f, 0.0f, 0.2f}, glm::vec2(0.2f), 0.0f, 4.0f),
          {{0.2f, 0.0f, 0.2f}}},
-        {"a post over a centre", NavObstacle::Box({0.05f, 0.0f, 0.05f}, glm::vec2(0.2f), 0.0f, 4.0f),
+        {"a post over a centre",
+         NavObstacle::Box({0.05f, 0.0f, 0.05f}, glm::vec2(0.2f), 0.0f, 4.0f),
          {{0.05f, 0.0f, 0.05f}}},
-        {"a turned post between centres", NavObstacle::Box({6.2f, 0.0f, 0.2f}, glm::vec2(0.2f), 45.0f, 4.0f),
+        {"a turned post between centres",
+         NavObstacle::Box({6.2f, 0.0f, 0.2f}, glm::vec2(0.2f), 45.0f, 4.0f),
          {{6.2f, 0.0f, 0.2f}}},
-        {"a thin wall between two rows of centres", NavObstacle::Box({3.2f, 0.0f, 0.2f}, {0.2f, 6.0f}, 0.0f, 2.0f),
+        {"a thin wall between two rows of centres",
+         NavObstacle::Box({3.2f, 0.0f, 0.2f}, {0.2f, 6.0f}, 0.0f, 2.0f),
          {{3.2f, 0.0f, -2.6f}, {3.2f, 0.0f, 0.2f}, {3.2f, 0.0f, 3.0f}}},
     };
     for (const Case& c : cases) {
