@@ -103,7 +103,7 @@ std::vector<glm::vec2> Grown(const std::vector<glm::vec2>& outline, float by) {
         const glm::vec2 after = normal(outline[i], outline[(i + 1) % n]);
         const float meet = 1.0f + glm::dot(before, after);
         // A corner turning back on itself (or a repeated point) moves along one normal only.
-        out.push_back(outline[i] + (meet > 0.1f ? (before + after) * (by / meet) : (after + before) * by));
+        out.push_back(outline[i] + (meet > 0.1f ? (before + after) * (by / meet) : after * by));
     }
     return out;
 }
@@ -190,7 +190,8 @@ NavBuildResult NavMeshBuilder::Build(const NavBuildInput& input, const NavBuildS
             grown = input;
             use = &grown;
         }
-        grown.obstacles[i].outline = Grown(o.outline, cfg.cs * 0.7072f);
+        constexpr float kHalfDiagonal = 0.7072f;  // of a cell, a little over sqrt(2) / 2
+        grown.obstacles[i].outline = Grown(o.outline, cfg.cs * kHalfDiagonal);
     }
     return RunRecast(*use, settings, cfg, ground);
 }

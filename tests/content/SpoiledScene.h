@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +30,16 @@ public:
             if (n["name"] == name) return n;
         }
         throw std::runtime_error("no child " + name);
+    }
+    // A node below `node` by its path of names ("a/b/c").
+    static Json& At(Json& node, const std::string& path) {
+        Json* n = &node;
+        for (size_t from = 0; from < path.size();) {
+            const size_t slash = std::min(path.find('/', from), path.size());
+            n = &Child(*n, path.substr(from, slash - from));
+            from = slash + 1;
+        }
+        return *n;
     }
     static Json& Component(Json& node, const std::string& type) {
         for (Json& c : node["components"]) {

@@ -1,94 +1,32 @@
 // The world map's validator rules, each spoiled once in a copy of the content: the first level's
 // scene, the HUD or map entry template or an animator controller.
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "content/ContentCopy.h"
-#include "content/ContentValidator.h"
-#include "engine/EngineComponents.h"
+#include "content/SpoiledScene.h"
 #include "engine/scene/Scene.h"
-#include "state/GameComponents.h"
-#include "tests/support/TempDir.h"
 
 namespace scoop {
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-const fs::path kContent = fs::path(SCOOP_SOURCE_DIR) / "content";
-
-class SpoiledMap : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterEngineComponents();
-        RegisterGameComponents();
-        test::CopyContentInto(kContent, dir.Path());
-    }
-
+class SpoiledMap : public test::SpoiledScene {
 public:
-    // Edits a content file of the copy.
-    void Edit(const std::string& file, const std::function<void(Json&)>& edit) {
-        Json doc;
-        {
-            std::ifstream in(dir.Path() / file);
-            doc = Json::parse(in);
-        }
-        edit(doc);
-        std::ofstream(dir.Path() / file) << doc.dump();
-    }
-    // A node of a template or scene tree by its path of names ("a/b/c").
-    static Json& At(Json& node, const std::string& path) {
-        Json* n = &node;
-        size_t from = 0;
-        while (from < path.size()) {
-            const size_t slash = path.find('/', from);
-            const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-            Json* next = nullptr;
-            for (Json& c : (*n)["children"]) {
-                if (c["name"] == name) next = &c;
-            }
-            if (!next) throw std::runtime_error("no node " + name + " in " + path);
-            n = next;
-            from = slash == std::string::npos ? path.size() : slash + 1;
-        }
-        return *n;
-    }
-    static Json& Component(Json& node, const std::string& type) {
-        for (Json& c : node["components"]) {
-            if (c["type"] == type) return c;
-        }
-        throw std::runtime_error("no component " + type);
-    }
-    static Json& Root(Json& scene, const std::string& name) {
-        for (Json& n : scene["nodes"]) {
-            if (n["name"] == name) return n;
-        }
-        throw std::runtime_error("no root " + name);
-    }
+    SpoiledMap() : SpoiledScene("scoop_map_rules", 0) {}
+
     // The tap actions an entry of the map (an instance of the entry template) is given.
     static Json& EntryTap(Json& entry) {
         return entry["overrides"]["."]["components"]["UiButton"]["onClick"];
     }
+    // Edits a node of the HUD template by its path below the HUD's root.
     void Hud(const std::string& path, const std::function<void(Json&)>& edit) {
-        Edit("templates/HUD.json", [&](Json& hud) { edit(At(hud, path)); });
+        EditFile("templates/HUD.json", [&](Json& hud) { edit(At(hud, path)); });
     }
-
-protected:
-    std::string Validate() {
-        ContentValidator validator(dir.Path());
-        std::string error;
-        if (!validator.Prepare(error)) return "prepare: " + error;
-        if (auto scene = validator.LoadScene(0)) validator.CheckGameObjects(0, *scene);
-        return validator.Report();
-    }
-
-    test::TempDir dir{"map-rules"};
 };
 
-TEST_F(SpoiledMap, TheUnspoiledLevelHasNoIssues) { EXPECT_EQ(Validate(), ""); }
+TEST_F(SpoiledMap, TheUnspoiledLevelHasNoIssues) { EXPECT_EQ(ValidateGameObjects(), ""); }
 
 TEST_F(SpoiledMap, EachRuleNamesTheSceneAndTheNode) {
     const std::string entries = "WorldMap/MapPanel/Sheet/Entries";
@@ -110,7 +48,7 @@ TEST_F(SpoiledMap, EachRuleNamesTheSceneAndTheNode) {
          [&](SpoiledMap& t) { t.Hud(entries + "/Entry02", [](Json& n) { EntryTap(n).erase(0); }); },
          "Entry02: its control does not call ResetIndex(1)"},
         {"entries without their marker",
-         [](SpoiledMap& t) { t.Edit("templates/MapEntry.json", [](Json& n) { n["children"].erase(2); }); },
+         [](SpoiledMap& t) { t.EditFile("templates/MapEntry.json", [](Json& n) { n["children"].erase(2); }); },
          "Entry01: no current-level marker as child 2"},
         {"a filled star shown from the start",
          [&](SpoiledMap& t) {
@@ -121,14 +59,14 @@ TEST_F(SpoiledMap, EachRuleNamesTheSceneAndTheNode) {
          "Entry01/Stars: not three stars"},
         {"the level-end animation not opening the level",
          [](SpoiledMap& t) {
-             t.Edit("animators/WorldMap.json", [](Json& doc) {
+             t.EditFile("animators/WorldMap.json", [](Json& doc) {
                  for (Json& c : doc["clips"]) c.erase("events");
              });
          },
          "HUD/WorldMap: the \"EndLevel\" animation does not end with an event calling NextLevel"},
         {"the pop-up's close not switching it off",
          [](SpoiledMap& t) {
-             t.Edit("animators/MapPopUp.json", [](Json& doc) {
+             t.EditFile("animators/MapPopUp.json", [](Json& doc) {
                  for (Json& c : doc["clips"]) c.erase("events");
              });
          },
@@ -151,49 +89,42 @@ TEST_F(SpoiledMap, EachRuleNamesTheSceneAndTheNode) {
          "opening the map does not call UpdateData and DisableMove"},
         {"the trigger opening something else",
          [](SpoiledMap& t) {
-             t.Edit("scenes/level_01.json", [](Json& s) {
-                 Root(s, "WorldMapAccess")["overrides"]["Trigger"]["components"]["LevelMapTrigger"]["LevelsObject"] =
-                     {{"ref", "HUD/UpgradePanel"}};
-             });
+             t.Root("WorldMapAccess")["overrides"]["Trigger"]["components"]["LevelMapTrigger"]["LevelsObject"] = {
+                 {"ref", "HUD/UpgradePanel"}};
          },
          "WorldMapAccess/Trigger: does not open the map panel"},
         {"the access under another root",
          [](SpoiledMap& t) {
-             t.Edit("scenes/level_01.json", [](Json& s) {
-                 Root(s, "WorldMapAccess")["name"] = "MapSign";
-                 // The tutorial shows the access when it ends: it follows the new name.
-                 Component(Root(s, "Tutorial"), "GameHints")["fields"]["WorlMap"] = {{"ref", "MapSign"}};
-             });
+             t.Root("WorldMapAccess")["name"] = "MapSign";
+             // The tutorial shows the access when it ends: it follows the new name.
+             Component(t.Root("Tutorial"), "GameHints")["fields"]["WorlMap"] = {{"ref", "MapSign"}};
          },
          "MapSign/Trigger: the map trigger is not under a root named WorldMapAccess"},
         {"the trigger out of reach",
          [](SpoiledMap& t) {
-             t.Edit("scenes/level_01.json", [](Json& s) { Root(s, "WorldMapAccess")["position"] = {300, 0, 300}; });
+             t.Root("WorldMapAccess")["position"] = {300, 0, 300};
          },
          "WorldMapAccess/Trigger: the truck cannot reach the map trigger"},
         {"a day level lit for the night",
          [](SpoiledMap& t) {
-             t.Edit("scenes/level_01.json", [](Json& s) { Component(Root(s, "World"), "SceneControl")["fields"]["Daytime"] = false; });
+             Component(t.Root("World"), "SceneControl")["fields"]["Daytime"] = false;
          },
          "World: SceneControl.Daytime is false on a day level"},
         {"the overlay without its opening trigger",
          [](SpoiledMap& t) {
-             t.Edit("animators/SceneTransition.json", [](Json& doc) {
+             t.EditFile("animators/SceneTransition.json", [](Json& doc) {
                  doc["parameters"].erase(1);
                  doc["transitions"].erase(1);
              });
          },
          "SceneTransition: its animator has no trigger \"EndScene\""},
     };
-    const fs::path scratch = dir.Path();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* part : {"scenes", "templates", "animators"}) {
-            fs::remove_all(scratch / part);
-            fs::copy(kContent / part, scratch / part, fs::copy_options::recursive);
-        }
+        Restore({"templates", "animators"});
+        scene = original;
         c.spoil(*this);
-        const std::string report = Validate();
+        const std::string report = ValidateGameObjects();
         EXPECT_NE(report.find(c.expected), std::string::npos) << report;
     }
 }

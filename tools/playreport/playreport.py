@@ -64,7 +64,7 @@ def levels(rows):
     return out
 
 
-def upgrade_spacing(rows, visit_gap=10.0):
+def upgrade_spacing(rows, visit_gap):
     """The times of upgrade purchases, and of visits to the upgrade area: purchases less than
     `visit_gap` seconds after the one before belong to the same visit."""
     purchases = []
@@ -82,14 +82,17 @@ def mean_gap(times):
     return (times[-1] - times[0]) / (len(times) - 1) if len(times) > 1 else None
 
 
+VISIT_GAP = 10.0  # seconds: purchases closer together than this are one visit
+
+
 def spacing_line(rows):
-    purchases, visits = upgrade_spacing(rows)
+    purchases, visits = upgrade_spacing(rows, VISIT_GAP)
     if len(visits) < 2:
         return f"upgrades: {len(purchases)} bought, too few to space"
     gaps = [b - a for a, b in zip(visits, visits[1:])]
     return (f"upgrades: {len(purchases)} bought in {rows[-1]['t'] / 60:.1f} min of play, "
             f"one every {mean_gap(purchases):.0f} s on average; "
-            f"{len(visits)} shopping visits (purchases within 10 s as one), one every "
+            f"{len(visits)} shopping visits (purchases within {VISIT_GAP:.0f} s as one), one every "
             f"{mean_gap(visits) / 60:.1f} min on average, the longest wait {max(gaps) / 60:.1f} min")
 
 
@@ -158,12 +161,13 @@ def main(argv):
         rows = read_trace(trace)
     segments = levels(rows)
     last = rows[-1]
+    spacing = spacing_line(rows)
     title = (f"Playthrough, seed {args.seed}: {len(segments)} levels in {last['t'] / 60:.0f} min, "
              f"{last['stars']} stars, {min(last['maxReachedLvl'] + 1, 24)} of 24 levels unlocked\n"
-             + textwrap.fill(spacing_line(rows), 105))
+             + textwrap.fill(spacing, 105))
     draw(rows, segments, args.out, title)
     print(table(segments))
-    print(spacing_line(rows))
+    print(spacing)
     if summary:
         print(json.dumps(summary))
     print(f"playreport: wrote {args.out}", file=sys.stderr)
