@@ -107,6 +107,10 @@ bool WindowedGame::Frame() {
     const glm::ivec2 size = window.DrawableSize();
     Screen::width = size.x;
     Screen::height = size.y;
+    const glm::ivec2 points = window.WindowSize();
+    const Vec2 perPoint = points.x > 0 && points.y > 0 ? Vec2(size) / Vec2(points) : Vec2(1.0f);
+    const ScreenInsets& in = options.safeArea;
+    Screen::safeInsets = {in.top * perPoint.y, in.right * perPoint.x, in.bottom * perPoint.y, in.left * perPoint.x};
     if (sdkHost) sdkHost->SetScreenSize(Vec2(size));
 
     // Pointers go to the SDK's screen while one is up, resume a paused game, else to the game.
@@ -168,8 +172,11 @@ void WindowedGame::DrawOverlays(float) {
         char line[128];
         std::snprintf(line, sizeof line, "%.1f ms  %d draws  %d objects", static_cast<double>(smoothedFrameMs),
                       drawCalls, s.instances);
-        ui.Shape({0.0f, size.y - 64.0f * u}, {620.0f * u, size.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
-        ui.Text(line, {16.0f * u, size.y - 64.0f * u}, {620.0f * u, size.y}, 36.0f * u, Vec4(1.0f), UiBatch::Align::Left);
+        // Below a notch, right of a rounded corner.
+        const Vec2 at(Screen::safeInsets.left, size.y - Screen::safeInsets.top);
+        ui.Shape({at.x, at.y - 64.0f * u}, {at.x + 620.0f * u, at.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
+        ui.Text(line, {at.x + 16.0f * u, at.y - 64.0f * u}, {at.x + 620.0f * u, at.y}, 36.0f * u, Vec4(1.0f),
+                UiBatch::Align::Left);
     }
 }
 
