@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiSystem.h"
 #include "feedback/VibrationManager.h"
 #include "sdk/OfflineSdk.h"
 #include "state/SaveSystem.h"
@@ -134,6 +135,13 @@ bool WindowedGame::Frame() {
         if (afterStep) afterStep();
     }
     Scene* scene = engine.ActiveScene();
+    // A paused game, or one behind the SDK's screen, still follows a resized window or changed
+    // insets (a phone turned while paused); a running one is laid out by its step.
+    if (scene && !running && (size != laidOutSize || !(Screen::safeInsets == laidOutInsets))) {
+        scene->GetSystem<UiSystem>().Layout(*scene, UiSystem::Reach::Active);
+    }
+    laidOutSize = size;
+    laidOutInsets = Screen::safeInsets;
     // The level's own frame-rate readout follows the stats switch.
     // Looked up when the scene changes (or the last one's readout is gone).
     if (scene && (scene != fpsScene || !fpsReadout)) {

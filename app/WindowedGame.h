@@ -114,6 +114,9 @@ private:
     double clock = 0.0;  // seconds of play, the SDK's clock
     uint64_t lastTicks = 0;
     float smoothedFrameMs = 16.7f;
+    // The screen the UI was last laid out for.
+    glm::ivec2 laidOutSize{0};
+    ScreenInsets laidOutInsets;
     int drawCalls = 0;
 };
 

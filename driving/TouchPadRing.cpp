@@ -10,7 +10,9 @@
 namespace scoop {
 namespace {
 
-UiImage* ImageOf(UiRect* rect) { return rect ? rect->GetComponent<UiImage>() : nullptr; }
+UiImage* ImageOf(UiRect* rect) {
+    return rect ? rect->GetComponent<UiImage>() : nullptr;
+}
 
 void SetAlpha(UiRect* rect, float alpha) {
     if (UiImage* img = ImageOf(rect)) img->color.a = alpha;
@@ -37,7 +39,9 @@ void TouchPadRing::OnDrag(const PointerEvent& e) {
     if (pressed) Place();
 }
 
-void TouchPadRing::OnPointerUp(const PointerEvent&) { pressed = false; }
+void TouchPadRing::OnPointerUp(const PointerEvent&) {
+    pressed = false;
+}
 
 void TouchPadRing::Update() {
     if (pressed || opacity <= 0.0f) return;

@@ -35,11 +35,10 @@ style.textContent = `
   .scoop-screen .phone { width: 46px; height: 80px; border: 6px solid #fff; border-radius: 10px;
                          animation: scoop-turn 2.4s ease-in-out infinite; }
   @keyframes scoop-turn { 0%, 30% { transform: rotate(-90deg); } 60%, 100% { transform: rotate(0deg); } }
-  #scoop-notice { position: fixed; display: none; box-sizing: border-box; padding: 14px 18px; border-radius: 16px;
-                  background: rgba(27, 34, 51, 0.92); color: #fff; font: 700 15px/1.35 "DejaVu Sans", Verdana, sans-serif;
-                  text-align: center; z-index: 5; border-left: 8px solid ${GOLD}; }
-  #scoop-notice b { color: ${GOLD}; display: block; font-size: 17px; margin-bottom: 2px; }
-  #scoop-notice small { display: block; margin-top: 6px; color: #c9d2e3; font-weight: 600; }
+  #scoop-notice { position: fixed; display: none; box-sizing: border-box; padding: 8px 12px; border-radius: 12px;
+                  background: rgba(27, 34, 51, 0.9); color: #fff; font: 600 12px/1.3 "DejaVu Sans", Verdana, sans-serif;
+                  text-align: center; z-index: 5; border-left: 6px solid ${GOLD}; }
+  #scoop-notice b { color: ${GOLD}; display: block; font-size: 14px; margin-bottom: 2px; }
 `;
 document.head.appendChild(style);
 
@@ -67,8 +66,8 @@ function pageInsets() {
 }
 
 // The frame for a viewport and its insets: its place, the insets that fall on it, and whether
-// it is too small to play. Pure, for the tests' sake.
-export function frameFor(width, height, page, minHeight = MIN_FRAME_HEIGHT) {
+// it is too small to play.
+function frameFor(width, height, page, minHeight = MIN_FRAME_HEIGHT) {
   const w = Math.min(width, Math.floor(height * MAX_ASPECT));
   const frame = { x: Math.floor((width - w) / 2), y: 0, width: w, height };
   const insets = {
@@ -110,10 +109,6 @@ export function startLayout(gameCanvas) {
   return () => current;
 }
 
-export function layout() {
-  return current;
-}
-
 // Why this browser cannot run the game, or null when it can.
 export function missingFeature() {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') return 'webassembly';
@@ -151,18 +146,23 @@ function placeNotice() {
   const margin = 12;
   notice.style.left = `${frame.x + insets.left + margin}px`;
   notice.style.width = `${frame.width - insets.left - insets.right - 2 * margin}px`;
-  // Under the top bar of the HUD (about a fifth of the frame), clear of the notch.
-  notice.style.top = `${frame.y + insets.top + Math.round(frame.height * 0.2)}px`;
+  // Under the HUD's top bar and its buttons, above the road ahead; clear of the notch.
+  notice.style.top = `${frame.y + insets.top + Math.round(frame.height * 0.19)}px`;
 }
 
-// The game plays on, but nothing it saves outlives the page: say so once, until tapped.
+// How long the storage notice stays unless tapped away.
+const NOTICE_MS = 15000;
+
+// The game plays on, but nothing it saves outlives the page: say so once.
 export function showNoStorage() {
   if (notice) return;
   notice = document.createElement('div');
   notice.id = 'scoop-notice';
-  notice.innerHTML = '<b>PROGRESS WILL NOT BE KEPT</b>This browser does not let the game store anything (private browsing?): ' +
-    'play on, but money and stars are gone when the page closes.<small>Tap to close</small>';
-  notice.addEventListener('pointerup', () => { notice.style.display = 'none'; });
+  notice.innerHTML = '<b>PROGRESS WILL NOT BE KEPT</b>This browser keeps no data for the game (private browsing?). ' +
+    'Play on: money and stars go when the page closes. Tap to close.';
+  const hide = () => { notice.style.display = 'none'; };
+  notice.addEventListener('pointerup', hide);
+  setTimeout(hide, NOTICE_MS);
   document.body.appendChild(notice);
   notice.style.display = 'block';
   placeNotice();

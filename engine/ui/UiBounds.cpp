@@ -15,13 +15,15 @@ namespace {
 constexpr float kSeenAlpha = 0.05f;
 
 bool Shows(const Node& node) {
-    if (const auto* img = node.GetComponent<UiImage>(); img && img->Enabled() && img->color.a >= kSeenAlpha) return true;
+    if (const auto* img = node.GetComponent<UiImage>(); img && img->Enabled() && img->color.a >= kSeenAlpha)
+        return true;
     const auto* txt = node.GetComponent<UiText>();
     return txt && txt->Enabled() && !txt->text.empty() && txt->color.a >= kSeenAlpha;
 }
 
 bool CoversScreen(const UiRect& r) {
-    return r.screenMin.x <= 0.5f && r.screenMin.y <= 0.5f && r.screenMax.x >= static_cast<float>(Screen::width) - 0.5f &&
+    return r.screenMin.x <= 0.5f && r.screenMin.y <= 0.5f &&
+           r.screenMax.x >= static_cast<float>(Screen::width) - 0.5f &&
            r.screenMax.y >= static_cast<float>(Screen::height) - 0.5f;
 }
 

@@ -12,7 +12,9 @@ namespace {
 using scenewalk::All;
 using scenewalk::PathOf;
 
-bool AtEdge(float v) { return v <= 0.0f || v >= 1.0f; }
+bool AtEdge(float v) {
+    return v <= 0.0f || v >= 1.0f;
+}
 
 bool Backdrop(const UiRect& r) {
     return r.anchorMin == Vec2(0.0f) && r.anchorMax == Vec2(1.0f) && r.sizeDelta == Vec2(0.0f);
@@ -28,8 +30,10 @@ void ScreenEdgeRules::Check(const Scene& scene, const FailFn& fail) {
                 child->GetComponent<UiWorldAnchor>()) {
                 continue;
             }
-            if (AtEdge(r->anchorMin.x) || AtEdge(r->anchorMin.y) || AtEdge(r->anchorMax.x) || AtEdge(r->anchorMax.y)) {
-                fail(PathOf(child.get()), "placed against a screen edge but not inside the safe area (UiRect.safeArea)");
+            if (AtEdge(r->anchorMin.x) || AtEdge(r->anchorMin.y) || AtEdge(r->anchorMax.x) ||
+                AtEdge(r->anchorMax.y)) {
+                fail(PathOf(child.get()),
+                     "placed against a screen edge but not inside the safe area (UiRect.safeArea)");
             }
         }
     }
@@ -37,8 +41,10 @@ void ScreenEdgeRules::Check(const Scene& scene, const FailFn& fail) {
         const Node* n = pad->GetNode();
         const auto* view = n->GetComponent<TouchPadRing>();
         const UiRect* ring = view ? view->ring.Get() : nullptr;
-        if (!ring || !view->knob || ring->GetNode()->Parent() != n || view->knob->GetNode()->Parent() != ring->GetNode()) {
-            fail(PathOf(n), "the drag pad has no TouchPadRing with its ring as a child and the knob inside the ring");
+        if (!ring || !view->knob || ring->GetNode()->Parent() != n ||
+            view->knob->GetNode()->Parent() != ring->GetNode()) {
+            fail(PathOf(n),
+                 "the drag pad has no TouchPadRing with its ring as a child and the knob inside the ring");
         }
     }
 }

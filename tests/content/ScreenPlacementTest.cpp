@@ -1,5 +1,5 @@
 // The first level as it opens on the phones and tablets the game is played on, notch and home
-// indicator included: the tutorial's hint lies clear of the drag pad's knob and of the truck,
+// indicator included: the tutorial's hint lies clear of the drag pad's prompt and of the truck,
 // the HUD stays inside the safe area, and no inset changes anything when there is none.
 #include <gtest/gtest.h>
 
@@ -30,7 +30,9 @@ struct Box {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    bool Overlaps(const Box& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+    bool Overlaps(const Box& o) const {
+        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+    }
 };
 
 // A viewport in CSS pixels at a device pixel ratio, with the insets the browser reports.
@@ -43,12 +45,9 @@ struct Viewport {
 
 // The browser tests' viewports; the landscape phone as the portrait frame it would get.
 const Viewport kViewports[] = {
-    {"375x667@2", 375, 667, 2.0f, {}},
-    {"390x844@3 notch", 390, 844, 3.0f, {47, 0, 34, 0}},
-    {"412x915@2.6", 412, 915, 2.6f, {}},
-    {"844x390@3 frame", 292, 390, 3.0f, {0, 0, 21, 0}},
-    {"820x1180@2", 820, 1180, 2.0f, {}},
-    {"desktop window", 540, 960, 1.0f, {}},
+    {"375x667@2", 375, 667, 2.0f, {}},   {"390x844@3 notch", 390, 844, 3.0f, {47, 0, 34, 0}},
+    {"412x915@2.6", 412, 915, 2.6f, {}}, {"844x390@3 frame", 292, 390, 3.0f, {0, 0, 21, 0}},
+    {"820x1180@2", 820, 1180, 2.0f, {}}, {"desktop window", 540, 960, 1.0f, {}},
 };
 
 class ScreenPlacement : public ::testing::Test {
@@ -71,7 +70,8 @@ protected:
         Screen::height = static_cast<int>(static_cast<float>(v.height) * v.ratio);
         const ScreenInsets& in = v.insets;
         Screen::safeInsets = {in.top * v.ratio, in.right * v.ratio, in.bottom * v.ratio, in.left * v.ratio};
-        engine = std::make_unique<Engine>(Engine::Options{std::filesystem::path(SCOOP_SOURCE_DIR) / "content"});
+        engine =
+            std::make_unique<Engine>(Engine::Options{std::filesystem::path(SCOOP_SOURCE_DIR) / "content"});
         std::string error;
         ASSERT_TRUE(GameStart::OpenFirstScene(*engine, 0, error)) << error;
         for (int i = 0; i < 30; ++i) engine->Step(1.0f / 60.0f);
@@ -101,18 +101,20 @@ protected:
     std::unique_ptr<Engine> engine;
 };
 
-TEST_F(ScreenPlacement, TheFirstHintLiesClearOfTheKnobAndTheTruckOnEveryScreen) {
+TEST_F(ScreenPlacement, TheFirstHintLiesClearOfThePadsPromptAndTheTruckOnEveryScreen) {
     for (const Viewport& v : kViewports) {
         SCOPED_TRACE(v.name);
         Open(v);
         const UiRect* hint = Rect("Tutorial/FirstHint/Panel/Box");
-        const UiRect* knob = Rect("HUD/DragPad/Joystick/Knob");
+        // The pad's first prompt: its ring, the knob in it.
+        const UiRect* knob = Rect("HUD/DragPad/Joystick");
         ASSERT_TRUE(hint && knob);
         ASSERT_TRUE(hint->GetNode()->ActiveInHierarchy());
         const Box truck = TruckOnScreen();
         ASSERT_LT(truck.lo.y, truck.hi.y);
         EXPECT_FALSE(Of(*hint).Overlaps(Of(*knob)))
-            << "hint " << hint->screenMin.y << ".." << hint->screenMax.y << ", knob up to " << knob->screenMax.y;
+            << "hint " << hint->screenMin.y << ".." << hint->screenMax.y << ", prompt up to "
+            << knob->screenMax.y;
         EXPECT_FALSE(Of(*hint).Overlaps(truck))
             << "hint up to " << hint->screenMax.y << ", truck from " << truck.lo.y;
         // Its text fits the screen's width.
@@ -135,8 +137,8 @@ TEST_F(ScreenPlacement, TheHudStaysInsideTheSafeAreaAndTheViewFillsTheScreen) {
         // The top bar stands right under the notch, the camera still sees the whole screen.
         const UiRect* bar = Rect("HUD/TopBar");
         EXPECT_NEAR(bar->screenMax.y, static_cast<float>(Screen::height) - in.top, 0.5f);
-        EXPECT_NEAR(Camera::main->Aspect(), static_cast<float>(Screen::width) / static_cast<float>(Screen::height),
-                    1e-4f);
+        EXPECT_NEAR(Camera::main->Aspect(),
+                    static_cast<float>(Screen::width) / static_cast<float>(Screen::height), 1e-4f);
     }
 }
 
