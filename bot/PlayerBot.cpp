@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "bot/TutorialPlay.h"
-#include "collection/BezierMover.h"
 #include "collection/TrashHolder.h"
 #include "driving/PlayerController.h"
 #include "driving/TouchPad.h"
@@ -71,7 +70,6 @@ struct PlayerBot::View {
     UpdateSpotContainer* upgradeArea = nullptr;
     int stackedNotes = 0;
     bool converting = false;  // pieces or item containers still at the recycler's intake
-    bool unloading = false;   // pieces of the container on their way to the recycler
 };
 
 PlayerBot::PlayerBot(Engine& e) : engine(e), finger(e) {}
@@ -91,12 +89,7 @@ bool PlayerBot::Look(View& v) const {
         if (auto* holder = model->GetComponent<TrashHolder>()) v.slots = holder->_parent.Get();
     }
     if (v.slots) {
-        for (const auto& s : v.slots->Children()) {
-            (s->ChildCount() == 0 ? v.freeSlots : v.carried) += 1;
-            if (s->ChildCount() == 0 || v.unloading) continue;
-            const auto* flight = s->GetChild(0)->GetComponent<BezierMover>();
-            v.unloading = flight && flight->moving && flight->_stage == 2;
-        }
+        for (const auto& s : v.slots->Children()) (s->ChildCount() == 0 ? v.freeSlots : v.carried) += 1;
     }
     TutorialPlay::CollectLyingTrash(*v.scene, v.lying);
     if (Node* r = recyclerNode.Get(); !r || !r->ActiveInHierarchy()) {
@@ -492,17 +485,6 @@ void PlayerBot::BeforeFrame() {
     }
     if (onMap) {
         DriveTo(v, mapPlay.DriveTarget(), 0.0f, false);
-        return;
-    }
-    if (v.unloading && goal != Goal::Recycler) {
-        // Driven through the recycler on the way elsewhere: wait for the unloading to end. A
-        // piece taken before it does can land in the first slot as the last one leaves, and the
-        // recycler then takes nothing more on this level.
-        finger.Release();
-        stuckFrom = v.truck->Position();
-        stuckFrame = frame;
-        bestFrame = frame;
-        headwayFrame = frame;
         return;
     }
     if (next != goal) {
