@@ -1,7 +1,6 @@
-// Starts the game: the navigation module first (the game's navigation calls go to it), the
-// save storage (IndexedDB) loaded into /persistent, then the game module with the query
-// (?level=N, ?bot=1, ?seed=N) as its arguments. window.scoop is the page's face for tests.
-import Recast from './recast/recast-navigation.wasm.js';
+// Starts the game: the save storage (IndexedDB) loaded into /persistent, then the game module
+// with the query (?level=N, ?bot=1, ?seed=N) as its arguments. window.scoop is the page's face
+// for tests.
 
 const message = document.getElementById('message');
 const canvas = document.getElementById('canvas');
@@ -16,7 +15,6 @@ if (query.get('bot') === '1') args.push('--bot');
 
 const scoop = {
   loadMs: null,        // navigation start to the first frame drawn
-  navReadyMs: null,
   syncs: 0,            // completed writes of /persistent to IndexedDB
   syncing: false,
   errors: [],
@@ -52,12 +50,9 @@ function sync() {
 }
 
 try {
-  const recast = await Recast();
-  scoop.navReadyMs = performance.now();
   module = await createScoop({
     canvas,
     arguments: args,
-    scoopRecast: recast,
     scoopSync: sync,
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
