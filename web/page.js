@@ -1,7 +1,7 @@
-// Starts the game: the navigation module first (the game's navigation calls go to it), the
-// save storage (IndexedDB) loaded into /persistent, then the game module with the query
-// (?level=N, ?bot=1, ?seed=N) as its arguments. window.scoop is the page's face for tests.
-// web/screens.js lays out the game's frame and shows the screens for what the browser lacks.
+// Starts the game: the save storage (IndexedDB) loaded into /persistent, then the game module
+// with the query (?level=N, ?bot=1, ?seed=N) as its arguments. window.scoop is the page's face
+// for tests. web/screens.js lays out the game's frame and shows the screens for what the
+// browser lacks.
 import * as screens from './screens.js';
 
 const message = document.getElementById('message');
@@ -17,7 +17,6 @@ if (query.get('bot') === '1') args.push('--bot');
 
 const scoop = {
   loadMs: null,        // navigation start to the first frame drawn
-  navReadyMs: null,
   syncs: 0,            // completed writes of /persistent to IndexedDB
   syncing: false,
   errors: [],
@@ -62,14 +61,9 @@ if (missing) {
   message.style.display = 'none';
   screens.showFailure(missing);
 } else try {
-  // Imported only once WebAssembly is known to be there.
-  const { default: Recast } = await import('./recast/recast-navigation.wasm.js');
-  const recast = await Recast();
-  scoop.navReadyMs = performance.now();
   module = await createScoop({
     canvas,
     arguments: args,
-    scoopRecast: recast,
     scoopSync: sync,
     scoopLayout: screens.startLayout(canvas),
     print: (t) => console.log(t),
