@@ -1,7 +1,7 @@
 #include "sdk/ConsentFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <system_error>
@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/RegularFile.h"
 
 namespace scoop {
 namespace {
@@ -42,18 +43,14 @@ std::filesystem::path ConsentFile::DamagedPath() const {
 }
 
 ConsentChoices ConsentFile::Load() const {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
-
+    std::string text;
+    const RegularFile::Result read = RegularFile::Read(path, text, maxFileBytes);
+    if (read.status == RegularFile::Status::Missing) return {};
     std::optional<ConsentChoices> choices;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size <= maxFileBytes) {
-        std::ifstream in(path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.good() || in.eof()) choices = Parse(text);
-    }
+    if (read.Ok()) choices = Parse(text);
     if (choices) return *choices;
 
+    std::error_code ec;
     std::filesystem::rename(path, DamagedPath(), ec);
     Debug::Log("SDK: consent file " + path.string() + " is damaged, using defaults" +
                (ec ? " (could not move it aside: " + ec.message() + ")"
@@ -67,13 +64,18 @@ bool ConsentFile::Save(const ConsentChoices& choices) const {
     std::filesystem::path temp = path;
     temp += ".tmp";
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump() << '\n';
-        out.close();
-        if (!out) {
-            Debug::Log("SDK: cannot write consent file " + temp.string());
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
+        const std::string text = doc.dump() + '\n';
+        RegularFile::Result made;
+        const int fd = RegularFile::CreateFresh(temp, made);
+        bool written = fd >= 0 && RegularFile::WriteAll(fd, text.data(), text.size());
+        if (fd >= 0 && ::close(fd) != 0) written = false;
+        if (!written) {
+            Debug::Log("SDK: cannot write consent file " + temp.string() +
+                       (made.why.empty() ? std::string() : " (" + made.why + ")"));
+            if (fd >= 0) {
+                std::error_code ignored;
+                std::filesystem::remove(temp, ignored);
+            }
             return false;
         }
     }
