@@ -1,6 +1,10 @@
 #include "engine/navigation/NavWorld.h"
 
 #include <cassert>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Debug.h"
 
 // The agent table of a navigation world, the same over both crowd back ends (Detour here,
 // the browser's navigation module in web/).
@@ -47,6 +51,24 @@ void NavWorld::SetAgentEnabled(int agent, bool enabled) {
 bool NavWorld::IsAgentEnabled(int agent) const {
     const Agent* a = Find(agent);
     return a && a->enabled;
+}
+
+bool NavWorld::IsOffMesh(int agent) const {
+    const Agent* a = Find(agent);
+    return a && a->offMesh;
+}
+
+void NavWorld::PlacedOffMesh(Agent& agent) {
+    agent.offMesh = true;
+    if (reportOffMesh)
+        Debug::Log("navigation: agent placed off the mesh at " + Describe(agent.position) +
+                   "; it cannot move");
+}
+
+std::string NavWorld::Describe(glm::vec3 p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return text;
 }
 
 bool NavWorld::HasDestination(int agent) const {

@@ -26,18 +26,33 @@ struct CrowdParams {
     explicit CrowdParams(const NavAgentParams& p) : values{p.radius, p.height, p.acceleration, p.speed} {}
 };
 
-std::string Describe(glm::vec3 p) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
-    return text;
-}
-
 }  // namespace
 
-NavWorld::NavWorld(const NavBuildResult& built, NavWorldSettings settings) : mesh(built) {
+NavWorld::NavWorld(const NavBuildResult& built, NavWorldSettings s) : settings(s), mesh(built) {
+    CreateCrowd();
+}
+
+void NavWorld::CreateCrowd() {
     if (mesh.handle != 0)
         crowd = scoop_nav_crowd_create(mesh.handle, settings.maxAgents, settings.maxAgentRadius);
     if (mesh.handle != 0 && crowd == 0) Debug::Log("navigation: could not create the crowd");
+}
+
+void NavWorld::ReplaceMesh(const NavBuildResult& built) {
+    for (size_t i = 0; i < agents.size(); ++i) {
+        Agent& a = agents[i];
+        if (!a.alive) continue;
+        if (a.crowdIndex >= 0) a.position = Position(static_cast<int>(i));
+        a.crowdIndex = -1;
+        a.askedValid = false;
+    }
+    if (crowd != 0) scoop_nav_crowd_destroy(crowd);
+    crowd = 0;
+    mesh = NavMesh(built);
+    CreateCrowd();
+    for (Agent& a : agents) {
+        if (a.alive && a.enabled) JoinCrowd(a);
+    }
 }
 
 NavWorld::~NavWorld() {
@@ -45,11 +60,17 @@ NavWorld::~NavWorld() {
 }
 
 NavWorld::NavWorld(NavWorld&& other) noexcept
-    : mesh(std::move(other.mesh)), crowd(std::exchange(other.crowd, 0)), agents(std::move(other.agents)) {}
+    : settings(other.settings),
+      reportOffMesh(other.reportOffMesh),
+      mesh(std::move(other.mesh)),
+      crowd(std::exchange(other.crowd, 0)),
+      agents(std::move(other.agents)) {}
 
 NavWorld& NavWorld::operator=(NavWorld&& other) noexcept {
     if (this != &other) {
         if (crowd != 0) scoop_nav_crowd_destroy(crowd);
+        settings = other.settings;
+        reportOffMesh = other.reportOffMesh;
         mesh = std::move(other.mesh);
         crowd = std::exchange(other.crowd, 0);
         agents = std::move(other.agents);
@@ -83,11 +104,9 @@ void NavWorld::JoinCrowd(Agent& agent) {
     agent.manualVelocity = glm::vec3(0.0f);
     agent.pinnedRef = at.ref;
     agent.pinnedMeshPos = placed;
+    agent.offMesh = false;
     if (state != kNavAgentWalking) {
-        if (!mesh.IsEmpty()) {
-            Debug::Log("navigation: agent placed off the mesh at " + Describe(agent.position) +
-                       "; it cannot move");
-        }
+        if (!mesh.IsEmpty()) PlacedOffMesh(agent);
         return;
     }
     if (agent.hasDestination) RequestDestination(agent);
