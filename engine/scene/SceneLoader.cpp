@@ -251,6 +251,9 @@ public:
                           "overrides", "children"},
                       ctx);
             const std::string templateName = ReadString(j, "template", ctx);
+            // Until the clone gives it a name, an unnamed instance is known by its template's.
+            if (name.empty())
+                ctx.nodePath = parentPath.empty() ? templateName : parentPath + "/" + templateName;
             std::string error;
             Node* proto = templates.Get(templateName, error);
             if (!proto) Fail(ctx, "template", error.empty() ? "unknown template '" + templateName + "'" : error);

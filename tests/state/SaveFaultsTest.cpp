@@ -211,9 +211,26 @@ TEST_F(SaveFaultsTest, FaultTextsAreParsedOrRefused) {
     EXPECT_EQ(f.failRename, 3);
     EXPECT_EQ(f.diskBytes, 40);
     EXPECT_EQ(f.readErrno, EIO);
-    for (const char* bad : {"kill-at=x", "kill-at=3:later", "frobnicate=1", "read-error=EWHAT", "disk-bytes="}) {
-        EXPECT_FALSE(SaveFaults::Parse(bad, f, error)) << bad;
-        EXPECT_NE(error.find("save faults"), std::string::npos);
+    ASSERT_TRUE(SaveFaults::Parse("disk-bytes=0", f, error)) << "a disk full from the start";
+    EXPECT_EQ(f.diskBytes, 0);
+    // Mended: a second value of a key silently replaced the first, and write number 0 silently
+    // left a fault off.
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    for (const Bad& bad :
+         {Bad{"kill-at=x", "cannot use 'kill-at=x'"}, Bad{"kill-at=3:later", "cannot use"},
+          Bad{"frobnicate=1", "cannot use"}, Bad{"read-error=EWHAT", "cannot use"},
+          Bad{"disk-bytes=", "cannot use"}, Bad{"fail-write=0", "cannot use 'fail-write=0'"},
+          Bad{"fail-writes-from=0", "cannot use"}, Bad{"fail-rename=0", "cannot use"},
+          Bad{"kill-at=0:mid-write", "cannot use"},
+          Bad{"fail-write=2,fail-write=3", "'fail-write' is given twice"},
+          Bad{"read-error=EIO,disk-bytes=9,read-error=EIO", "'read-error' is given twice"}}) {
+        SCOPED_TRACE(bad.text);
+        EXPECT_FALSE(SaveFaults::Parse(bad.text, f, error));
+        EXPECT_EQ(error.rfind("save faults: ", 0), 0u) << error;
+        EXPECT_NE(error.find(bad.message), std::string::npos) << error;
     }
 }
 
