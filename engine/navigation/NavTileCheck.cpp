@@ -94,13 +94,18 @@ std::string PolygonProblem(const unsigned char* data, const Layout& l, const dtM
             uint64_t{d.triBase} + d.triCount > static_cast<uint64_t>(h.detailTriCount)) {
             return which + "detail mesh out of range";
         }
+        // Detour finds the point of a polygon nearest one outside it on the boundary edges of its
+        // detail triangles, and has none to return when no edge is marked as one.
+        bool boundary = false;
         for (int t = 0; t < d.triCount; ++t) {
             const uint64_t at = l.detailTris + 4 * (uint64_t{d.triBase} + static_cast<uint64_t>(t));
             for (int m = 0; m < 3; ++m) {
                 if (data[at + static_cast<uint64_t>(m)] >= p.vertCount + d.vertCount)
                     return which + "detail triangle index out of range";
+                boundary = boundary || ((data[at + 3] >> (2 * m)) & DT_DETAIL_EDGE_BOUNDARY) != 0;
             }
         }
+        if (!boundary) return which + "no boundary edge in its detail mesh";
     }
     return {};
 }

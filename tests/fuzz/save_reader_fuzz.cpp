@@ -1,5 +1,5 @@
 // libFuzzer target for the save file reader and the check of a decoded record against what play
-// can reach. Built with clang by scripts/fuzz-save; the test program of this folder also runs it
+// can reach. Built with clang by scripts/fuzz; the test program of this folder also runs it
 // over the seed corpus under the project's own compiler.
 #include <cstdint>
 #include <cstdlib>
