@@ -110,6 +110,33 @@ std::string PolygonProblem(const unsigned char* data, const Layout& l, const dtM
     return {};
 }
 
+// Walks from polygon to polygon (rays, path corridors) cross an edge into the neighbour it names
+// and go on from there; a polygon that is its own neighbour, or one whose neighbour does not lead
+// back over the same edge, sends them round for ever.
+std::string NeighbourProblem(const unsigned char* data, const Layout& l, const dtMeshHeader& h) {
+    auto poly = [&](int i) { return At<dtPoly>(data, l.polys + sizeof(dtPoly) * static_cast<uint64_t>(i)); };
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly a = poly(i);
+        for (int j = 0; j < a.vertCount; ++j) {
+            const unsigned short n = a.neis[j];
+            if (n == 0 || (n & DT_EXT_LINK)) continue;
+            const int other = n - 1;
+            const std::string which = "polygon " + std::to_string(i) + ": ";
+            if (other == i) return which + "its own neighbour";
+            const dtPoly b = poly(other);
+            const unsigned short from = a.verts[j], to = a.verts[(j + 1) % a.vertCount];
+            bool back = false;
+            for (int k = 0; k < b.vertCount && !back; ++k) {
+                back = b.neis[k] == i + 1 && b.verts[k] == to && b.verts[(k + 1) % b.vertCount] == from;
+            }
+            if (!back)
+                return which + "neighbour " + std::to_string(other) +
+                       " does not lead back over the same edge";
+        }
+    }
+    return {};
+}
+
 std::string TreeProblem(const unsigned char* data, const Layout& l, const dtMeshHeader& h) {
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const auto n = At<dtBVNode>(data, l.bvTree + sizeof(dtBVNode) * static_cast<uint64_t>(i));
@@ -137,6 +164,7 @@ std::string NavTileCheck::Problem(const unsigned char* data, std::size_t size) {
     if (!vertsOk(l.verts, h.vertCount) || !vertsOk(l.detailVerts, h.detailVertCount))
         return "a vertex out of range";
     if (std::string p = PolygonProblem(data, l, h); !p.empty()) return p;
+    if (std::string p = NeighbourProblem(data, l, h); !p.empty()) return p;
     return TreeProblem(data, l, h);
 }
 

@@ -141,6 +141,16 @@ size_t FirstPolygonAt(const dtMeshHeader& h) {
     return kTileAt + 100 + 12 * static_cast<size_t>(h.vertCount);
 }
 
+// The first edge of the tile's polygon 0 that leads into another polygon.
+int NeighbourEdge(const std::vector<unsigned char>& tile, size_t polys) {
+    dtPoly p;
+    std::memcpy(&p, tile.data() + polys, sizeof p);
+    for (int j = 0; j < p.vertCount; ++j) {
+        if (p.neis[j] != 0 && !(p.neis[j] & DT_EXT_LINK)) return j;
+    }
+    return 0;
+}
+
 // A copy of level 1 and its bake in a scratch content folder, spoilt in the ways of the table:
 // every one is refused with its reason in one log line, and the level gets its own mesh all the
 // same, built from its sources.
@@ -258,6 +268,8 @@ TEST_F(BakedNavMeshTest, TheTileCheckNamesEveryBrokenPart) {
         details + 12 * static_cast<size_t>(h.detailMeshCount) + 12 * static_cast<size_t>(h.detailVertCount);
     const size_t tree = detailTris + 4 * static_cast<size_t>(h.detailTriCount);
     ASSERT_GT(h.bvNodeCount, 0);
+    dtPolyDetail firstTri;
+    std::memcpy(&firstTri, good.data() + details, sizeof firstTri);
     auto i32 = [](int v) { return [v](unsigned char* p) { std::memcpy(p, &v, 4); }; };
     auto u16 = [](unsigned v) {
         return [v](unsigned char* p) {
@@ -270,7 +282,7 @@ TEST_F(BakedNavMeshTest, TheTileCheckNamesEveryBrokenPart) {
         const char* what;
         size_t at;
         std::function<void(unsigned char*)> put;
-        const char* problem;
+        std::string problem;
     };
     const Case cases[] = {
         {"another Detour version", 4, i32(DT_NAVMESH_VERSION - 1), "not Detour tile data"},
@@ -292,7 +304,18 @@ TEST_F(BakedNavMeshTest, TheTileCheckNamesEveryBrokenPart) {
         {"an off-mesh polygon", polys + 31, [](unsigned char* p) { *p |= 0x40; }, "polygon 0: not ground"},
         {"a neighbour past the last polygon", polys + 16, u16(static_cast<unsigned>(h.polyCount) + 1),
          "polygon 0: neighbour index"},
+        {"a polygon its own neighbour", polys + 16 + 2 * NeighbourEdge(good, polys), u16(1),
+         "polygon 0: its own neighbour"},
+        {"a neighbour that does not lead back", polys + 16 + 2 * NeighbourEdge(good, polys),
+         u16(static_cast<unsigned>(h.polyCount)),
+         "polygon 0: neighbour " + std::to_string(h.polyCount - 1) +
+             " does not lead back over the same edge"},
         {"detail triangles past the end", details + 4, i32(h.detailTriCount), "polygon 0: detail mesh"},
+        {"no boundary in a polygon's detail mesh", detailTris + 4 * firstTri.triBase,
+         [&](unsigned char* p) {
+             for (int t = 0; t < firstTri.triCount; ++t) p[4 * t + 3] = 0;  // every edge marked inner
+         },
+         "polygon 0: no boundary edge"},
         {"a detail corner past the polygon's", detailTris, [](unsigned char* p) { *p = 250; },
          "detail triangle index"},
         {"a tree leaf past the last polygon", tree + 12, i32(h.polyCount), "tree node 0"},
@@ -307,6 +330,13 @@ TEST_F(BakedNavMeshTest, TheTileCheckNamesEveryBrokenPart) {
         EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
     }
     EXPECT_NE(NavTileCheck::Problem(good.data(), 50), "") << "a tile shorter than its header";
+    // And every shipped tile is sound.
+    for (int level = 1; level <= 24; ++level) {
+        const std::vector<unsigned char> shipped = ReadBytes(BakedNavMesh::PathFor(Level(level)));
+        ASSERT_GT(shipped.size(), kTileAt + kTrailerBytes);
+        EXPECT_EQ(NavTileCheck::Problem(shipped.data() + kTileAt, U32(shipped, kTileSizeAt)), "")
+            << "level " << level;
+    }
 }
 
 // Mended: one flipped bit in a baked mesh crashed Detour at every start, or left the level with
