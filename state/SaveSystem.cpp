@@ -48,6 +48,7 @@ struct State {
     bool leftoversRemoved = false;
     bool unmovableReported = false;
     bool unreadableReported = false;
+    std::string keptAside;  // the last damaged file moved aside
     // The temporary name in use: "<path>.tmp" unless something that cannot be cleared sits there.
     int tempChoice = 0;
     bool tempDetourReported = false;
@@ -318,6 +319,10 @@ GameData SaveSystem::Load() {
     return fresh;
 }
 
+std::string SaveSystem::KeptAside() {
+    return Current(GetPath()).keptAside;
+}
+
 std::string SaveSystem::ProgressNotKept() {
     const State& s = Current(GetPath());
     return s.writesHeld ? s.path + " " + s.heldBecause : std::string();
@@ -377,6 +382,7 @@ SaveSystem::LoadResult SaveSystem::TryLoad() {
     std::string problem;
     result.keptAs = KeepAside(path, problem);
     if (!result.keptAs.empty()) {
+        s.keptAside = result.keptAs;
         Debug::Log("Save file " + path + " is damaged (" + result.reason + "); kept as " + result.keptAs +
                    ", starting from a fresh record");
     } else if (!s.unmovableReported) {

@@ -52,6 +52,8 @@ public:
     // Empty while what is played reaches the save file; otherwise why it does not in this run
     // (writes are held: the file could not be read, or could not be moved aside).
     static std::string ProgressNotKept();
+    // Where a damaged save of this data folder was moved in this run; empty when none was.
+    static std::string KeptAside();
 
     // Reads the file without creating anything. A damaged file, or one that can never be read,
     // is moved aside to "data.qnd.damaged-<n>" (the first n not yet taken, so earlier kept files

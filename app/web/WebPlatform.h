@@ -8,4 +8,6 @@ void scoop_web_resume_audio_on_input();
 void scoop_web_sync_storage();
 void scoop_web_first_frame();
 void scoop_web_viewport_size(int* width, int* height);
+// A line on the page for the player about their saved game, for `seconds` (0: until the next).
+void scoop_web_note(const char* text, int seconds);
 }
