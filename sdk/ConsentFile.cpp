@@ -11,6 +11,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/RegularFile.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace scoop {
 namespace {
@@ -18,15 +19,23 @@ namespace {
 // Far more than the two flags need; anything larger is not ours.
 constexpr std::uintmax_t maxFileBytes = 64 * 1024;
 
-std::optional<ConsentChoices> Parse(const std::string& text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+// The choices in the file's text; none, with what is wrong in `why`, when they cannot be read.
+std::optional<ConsentChoices> Parse(const std::string& text, const std::string& label, std::string& why) {
+    nlohmann::json doc;
+    if (!SceneLoader::ParseJson(text, label, doc, why)) return std::nullopt;
+    if (!doc.is_object()) {
+        why = label + ": expected an object";
+        return std::nullopt;
+    }
     ConsentChoices choices;
     for (auto [key, field] : {std::pair{"personalisedAds", &choices.personalisedAds},
                               std::pair{"analytics", &choices.analytics}}) {
         auto it = doc.find(key);
         if (it == doc.end()) continue;
-        if (!it->is_boolean()) return std::nullopt;
+        if (!it->is_boolean()) {
+            why = label + ": " + key + ": expected true or false, got " + it->dump();
+            return std::nullopt;
+        }
         *field = it->get<bool>();
     }
     return choices;
@@ -46,15 +55,16 @@ ConsentChoices ConsentFile::Load() const {
     std::string text;
     const RegularFile::Result read = RegularFile::Read(path, text, maxFileBytes);
     if (read.status == RegularFile::Status::Missing) return {};
+    std::string why = read.Ok() ? std::string() : RegularFile::Describe(path, read);
     std::optional<ConsentChoices> choices;
-    if (read.Ok()) choices = Parse(text);
+    if (read.Ok()) choices = Parse(text, path.filename().string(), why);
     if (choices) return *choices;
 
     std::error_code ec;
     std::filesystem::rename(path, DamagedPath(), ec);
-    Debug::Log("SDK: consent file " + path.string() + " is damaged, using defaults" +
-               (ec ? " (could not move it aside: " + ec.message() + ")"
-                   : "; kept as " + DamagedPath().string()));
+    Debug::Log(
+        "SDK: consent file " + path.string() + " is damaged (" + why + "), using defaults" +
+        (ec ? " (could not move it aside: " + ec.message() + ")" : "; kept as " + DamagedPath().string()));
     return {};
 }
 

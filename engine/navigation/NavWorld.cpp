@@ -62,20 +62,8 @@ void NavWorld::CreateCrowd() {
     crowd->setObstacleAvoidanceParams(0, &avoidance);
 }
 
-void NavWorld::ReplaceMesh(const NavBuildResult& built) {
-    for (size_t i = 0; i < agents.size(); ++i) {
-        Agent& a = agents[i];
-        if (!a.alive) continue;
-        if (a.crowdIndex >= 0) a.position = Position(static_cast<int>(i));
-        a.crowdIndex = -1;
-        a.askedValid = false;
-    }
+void NavWorld::DropCrowd() {
     crowd.reset();
-    mesh = NavMesh(built);
-    CreateCrowd();
-    for (Agent& a : agents) {
-        if (a.alive && a.enabled) JoinCrowd(a);
-    }
 }
 
 NavWorld::~NavWorld() = default;

@@ -122,6 +122,7 @@ private:
     void LeaveCrowd(Agent& agent);
     bool RequestDestination(Agent& agent);
     void CreateCrowd();
+    void DropCrowd();
     // Marks the agent as off the mesh, saying so unless told not to.
     void PlacedOffMesh(Agent& agent);
 

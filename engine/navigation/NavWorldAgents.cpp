@@ -53,6 +53,24 @@ bool NavWorld::IsAgentEnabled(int agent) const {
     return a && a->enabled;
 }
 
+void NavWorld::ReplaceMesh(const NavBuildResult& built) {
+    // Each agent keeps where the old crowd had it.
+    for (size_t i = 0; i < agents.size(); ++i) {
+        Agent& a = agents[i];
+        if (!a.alive) continue;
+        if (a.crowdIndex >= 0) a.position = Position(static_cast<int>(i));
+        a.crowdIndex = -1;
+        a.askedValid = false;
+    }
+    // The crowd holds the mesh: it goes first.
+    DropCrowd();
+    mesh = NavMesh(built);
+    CreateCrowd();
+    for (Agent& a : agents) {
+        if (a.alive && a.enabled) JoinCrowd(a);
+    }
+}
+
 bool NavWorld::IsOffMesh(int agent) const {
     const Agent* a = Find(agent);
     return a && a->offMesh;

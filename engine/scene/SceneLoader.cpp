@@ -375,23 +375,28 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::st
         error = RegularFile::Describe(file, read);
         return false;
     }
+    return ParseJson(text, file.string(), out, error);
+}
+
+bool SceneLoader::ParseJson(const std::string& text, const std::string& label, Json& out,
+                            std::string& error) {
     try {
         out = Json::parse(text, nullptr, false);
     } catch (const std::exception& e) {
         // Not expected with exceptions off, but a parser that throws anyway must not end the game.
         out = Json();
-        error = file.string() + ": not valid JSON: " + e.what();
+        error = label + ": not valid JSON: " + e.what();
         return false;
     }
     if (!out.is_discarded() && TextNesting(text) > kMaxDepth) {
         if (std::string place = TooDeep(out); !place.empty()) {
-            error = DepthError(file.string(), place);
+            error = DepthError(label, place);
             out = Json();
             return false;
         }
     }
     if (out.is_discarded()) {
-        error = file.string() + ": not valid JSON" + ParseFailure(text);
+        error = label + ": not valid JSON" + ParseFailure(text);
         out = Json();
         return false;
     }

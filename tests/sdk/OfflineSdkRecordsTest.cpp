@@ -153,14 +153,17 @@ TEST(OfflineSdkConsent, DamagedFileGivesDefaultsAndIsKeptAside) {
     struct Case {
         const char* name;
         std::string content;
+        const char* why;  // in the log line, after the file's name
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"truncated", R"({"personalisedAds": true, "analy)"},
-        {"not an object", "[true, false]"},
-        {"wrong type", R"({"personalisedAds": true, "analytics": 1})"},
-        {"binary", std::string("\x00\xff\xfe{\x01", 5)},
-        {"oversized", std::string(100000, ' ') + R"({"analytics": false})"},
+        {"empty", "", ": not valid JSON (byte 1, line 1 column 1)"},
+        {"truncated", R"({"personalisedAds": true, "analy)", ": not valid JSON (byte 33, line 1 column 33)"},
+        {"a number past a double", R"({"personalisedAds": 1e999})", "number overflow parsing '1e999'"},
+        {"not an object", "[true, false]", ": expected an object"},
+        {"wrong type", R"({"personalisedAds": true, "analytics": 1})",
+         ": analytics: expected true or false, got 1"},
+        {"binary", std::string("\x00\xff\xfe{\x01", 5), ": not valid JSON (byte 1"},
+        {"oversized", std::string(100000, ' ') + R"({"analytics": false})", "larger than 65536 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +174,7 @@ TEST(OfflineSdkConsent, DamagedFileGivesDefaultsAndIsKeptAside) {
         EXPECT_EQ(sdk->Consent(), ConsentChoices{});
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(log.Contains("damaged"));
+        EXPECT_TRUE(log.Contains(c.why)) << log.Lines()[0];
         EXPECT_FALSE(std::filesystem::exists(data.Path() / OfflineSdk::consentFileName));
         std::filesystem::path aside = data.Path() / (std::string(OfflineSdk::consentFileName) + ".damaged");
         EXPECT_EQ(data.Read(aside), c.content);

@@ -38,21 +38,9 @@ void NavWorld::CreateCrowd() {
     if (mesh.handle != 0 && crowd == 0) Debug::Log("navigation: could not create the crowd");
 }
 
-void NavWorld::ReplaceMesh(const NavBuildResult& built) {
-    for (size_t i = 0; i < agents.size(); ++i) {
-        Agent& a = agents[i];
-        if (!a.alive) continue;
-        if (a.crowdIndex >= 0) a.position = Position(static_cast<int>(i));
-        a.crowdIndex = -1;
-        a.askedValid = false;
-    }
+void NavWorld::DropCrowd() {
     if (crowd != 0) scoop_nav_crowd_destroy(crowd);
     crowd = 0;
-    mesh = NavMesh(built);
-    CreateCrowd();
-    for (Agent& a : agents) {
-        if (a.alive && a.enabled) JoinCrowd(a);
-    }
 }
 
 NavWorld::~NavWorld() {
