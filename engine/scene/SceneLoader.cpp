@@ -22,7 +22,7 @@ constexpr int kMaxDepth = 256;
 constexpr double kMinFixedStep = 0.001;
 constexpr double kMaxFixedStep = 0.1;
 // Nodes one file may make, instances of templates counted whole: the largest level has about
-// 9,000. Templates that each instance the next a few times grow past any memory long before
+// 5,800. Templates that each instance the next a few times grow past any memory long before
 // their files look large, so the count is checked before each instance is made.
 constexpr std::size_t kMaxSceneNodes = 200000;
 // Far past the largest scene (a few hundred kilobytes); a file this size is not ours.
