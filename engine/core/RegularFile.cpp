@@ -23,6 +23,8 @@ RegularFile::Result FromErrno(int err) {
     if (err == ELOOP) return Refusal(RegularFile::Status::Failed, err, "a loop of symbolic links");
     // Opening a pipe for writing with nobody reading it.
     if (err == ENXIO) return Refusal(RegularFile::Status::NotRegular, err, "a pipe or device, not a file");
+    // Opening a folder for writing.
+    if (err == EISDIR) return Refusal(RegularFile::Status::NotRegular, err, "a folder, not a file");
     return Refusal(RegularFile::Status::Failed, err, std::strerror(err));
 }
 
