@@ -62,11 +62,13 @@ bool ParseSafeArea(const std::string& text, scoop::ScreenInsets& out) {
     return true;
 }
 
-// The longest run asked for by time: a day.
+// The longest run asked for, by time or by frames: a day.
 constexpr double kMaxSeconds = 86400.0;
+constexpr int64_t kMaxFrames = 86400 * 60;
 
 // What is wrong with the options that the parser cannot judge; empty when nothing is.
-std::string CheckOptions(Options& opt, bool secondsGiven, bool seedGiven, bool dataDirGiven, bool safeAreaGiven) {
+std::string CheckOptions(Options& opt, bool secondsGiven, bool framesGiven, bool seedGiven,
+                         bool dataDirGiven, bool safeAreaGiven) {
     if (safeAreaGiven && !ParseSafeArea(opt.safeAreaText, opt.safeArea)) {
         return "--safe-area: expected T,R,B,L, four numbers of points from 0 to 4096, got '" + opt.safeAreaText + "'";
     }
@@ -74,6 +76,10 @@ std::string CheckOptions(Options& opt, bool secondsGiven, bool seedGiven, bool d
         char got[64];
         std::snprintf(got, sizeof got, "%g", opt.seconds);
         return std::string("--seconds: expected seconds from one frame (0.017) to a day (86400), got ") + got;
+    }
+    if (framesGiven && opt.frames > kMaxFrames) {
+        return "--frames: expected frames from 1 to a day's (" + std::to_string(kMaxFrames) + "), got " +
+               std::to_string(opt.frames);
     }
     if (seedGiven) {
         const std::string& t = opt.seedText;
@@ -92,6 +98,8 @@ std::string CheckOptions(Options& opt, bool secondsGiven, bool seedGiven, bool d
         if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
             return "--data-dir: " + opt.dataDir + " is not a folder";
         }
+    } else if (std::string problem = scoop::Paths::DataFolderProblem(); !problem.empty()) {
+        return problem;
     }
     return {};
 }
@@ -135,7 +143,7 @@ int RunHeadless(const Options& opt) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     CLI::App app{"Scoop: drive the garbage truck, clear the town"};
     Options opt;
     app.add_flag("--headless", opt.headless, "Run without window or audio device and print a JSON summary");
@@ -164,8 +172,9 @@ int main(int argc, char** argv) {
         return e.get_exit_code() == 0 ? code : 2;
     }
     opt.levelGiven = levelOpt->count() > 0;
-    if (std::string problem = CheckOptions(opt, secondsOpt->count() > 0, seedOpt->count() > 0,
-                                           dataDirOpt->count() > 0, safeAreaOpt->count() > 0);
+    if (std::string problem = CheckOptions(opt, secondsOpt->count() > 0, framesOpt->count() > 0,
+                                           seedOpt->count() > 0, dataDirOpt->count() > 0,
+                                           safeAreaOpt->count() > 0);
         !problem.empty()) {
         std::fprintf(stderr, "scoop: %s\n", problem.c_str());
         return 2;
@@ -206,4 +215,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scoop: built without the windowed game; running headless\n");
     return RunHeadless(opt);
 #endif
+}
+
+int main(int argc, char** argv) {
+    // Whatever the environment holds, the player gets a message and an exit code, never an abort.
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scoop: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "scoop: stopped by an unexpected error\n");
+    }
+    return 1;
 }

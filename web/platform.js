@@ -65,6 +65,11 @@ mergeInto(LibraryManager.library, {
     return layout && layout.turn ? 1 : 0;
   },
 
+  // A line on the page about the saved game, for `seconds` (0: until the next one).
+  scoop_web_note: function (text, seconds) {
+    if (Module['scoopNote']) Module['scoopNote'](UTF8ToString(text), seconds * 1000);
+  },
+
   scoop_web_first_frame: function () {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },

@@ -154,12 +154,15 @@ function placeNotice() {
 const NOTICE_MS = 15000;
 
 // The game plays on, but nothing it saves outlives the page: say so once.
-export function showNoStorage() {
+export function showNoStorage(detail) {
   if (notice) return;
   notice = document.createElement('div');
   notice.id = 'scoop-notice';
-  notice.innerHTML = '<b>PROGRESS WILL NOT BE KEPT</b>This browser keeps no data for the game (private browsing?). ' +
-    'Play on: money and stars go when the page closes. Tap to close.';
+  const head = document.createElement('b');
+  head.textContent = 'PROGRESS WILL NOT BE KEPT';
+  notice.append(head, detail ||
+    'This browser keeps no data for the game (private browsing?). Play on: money and stars go when the page closes.',
+  ' Tap to close.');
   const hide = () => { notice.style.display = 'none'; };
   notice.addEventListener('pointerup', hide);
   setTimeout(hide, NOTICE_MS);

@@ -248,6 +248,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.bot) app->bot = std::make_unique<WindowedBot>(app->game);
+    // What the first scene's load found in the stored save, told on the page: the game plays on.
+    if (!SaveSystem::ProgressNotKept().empty()) {
+        scoop_web_note(
+            "Your saved game could not be read just now, so this game will not be saved. Reload the page "
+            "to try again.",
+            0);
+    } else if (!SaveSystem::KeptAside().empty()) {
+        scoop_web_note("Your saved game was damaged. It has been kept aside, and a new game has started.",
+                       12);
+    }
     // Browsers start Web Audio suspended until the player touches the page.
     scoop_web_resume_audio_on_input();
     app->savesSynced = SaveSystem::WriteCount();

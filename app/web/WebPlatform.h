@@ -12,4 +12,6 @@ void scoop_web_viewport_size(int* width, int* height);
 void scoop_web_safe_area(float* top, float* right, float* bottom, float* left);
 // 1 while the page asks the player to turn the phone upright instead of showing the game.
 int scoop_web_turn_needed();
+// A line on the page for the player about their saved game, for `seconds` (0: until the next).
+void scoop_web_note(const char* text, int seconds);
 }

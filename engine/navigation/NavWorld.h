@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -51,6 +52,15 @@ public:
     // Places the agent at the mesh point nearest pos. Off the mesh (or on an empty mesh) the
     // agent still exists where it was put, but cannot move.
     int AddAgent(glm::vec3 pos, const NavAgentParams& params);
+    // The agent was last put down off the mesh (not on an empty one) and cannot move.
+    bool IsOffMesh(int agent) const;
+    // Whether an agent put down off the mesh is logged (on by default); whoever may replace the
+    // mesh because of it says so itself instead.
+    void ReportOffMesh(bool report) { reportOffMesh = report; }
+
+    // Swaps in another mesh under the same agents: each keeps its id, place, destination and
+    // enabled flag, and is put down on the new mesh as AddAgent would.
+    void ReplaceMesh(const NavBuildResult& built);
     void RemoveAgent(int agent);
     bool IsValidAgent(int agent) const;
 
@@ -78,6 +88,9 @@ public:
 
     void Update(float dt);
 
+    // A point for a log line: "(x, y, z)" to two places.
+    static std::string Describe(glm::vec3 p);
+
 private:
     struct Agent {
         bool alive = true;
@@ -98,6 +111,7 @@ private:
         bool askedValid = false;
         glm::vec3 askedPoint{0.0f};
         NavMesh::Location askedAt;
+        bool offMesh = false;  // put down off a mesh that has polygons
     };
 
     Agent* Find(int agent);
@@ -106,7 +120,13 @@ private:
     void JoinCrowd(Agent& agent);
     void LeaveCrowd(Agent& agent);
     bool RequestDestination(Agent& agent);
+    void CreateCrowd();
+    void DropCrowd();
+    // Marks the agent as off the mesh, saying so unless told not to.
+    void PlacedOffMesh(Agent& agent);
 
+    NavWorldSettings settings;
+    bool reportOffMesh = true;
     NavMesh mesh;
     std::unique_ptr<dtCrowd> crowd;
     std::vector<Agent> agents;

@@ -26,6 +26,20 @@ before(async () => {
   context = await browser.newContext(phone);
   page = await context.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
+  await page.addInitScript(() => {
+    // ?unreadable=1: the browser's storage refuses to open, as it may for a moment on a phone.
+    if (new URLSearchParams(location.search).has('unreadable')) {
+      IDBFactory.prototype.open = () => { throw new DOMException('The storage is not available', 'UnknownError'); };
+    }
+    // scoopTestStorageFull: every write is refused when it commits, as a full quota refuses it
+    // (headless Chromium does not hold IndexedDB to an overridden quota).
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      if (window.scoopTestStorageFull) this.transaction.abort();
+      return request;
+    };
+  });
   page.on('console', (m) => consoleLines.push(m.text()));
 });
 
@@ -116,6 +130,63 @@ test('the bot plays level 1 to two stars and a reload keeps the money', { timeou
   assert.equal(again.stars, stored.stars);
 });
 
+// The saved game as the last test left it, read back by a plain load.
+async function stored() {
+  const s = await open('?level=0');
+  return { money: s.money, stars: s.stars };
+}
+
+test('a stored save that cannot be read at start is never replaced by a fresh record', { timeout: 180000 },
+  async () => {
+    const before = await stored();
+    assert.ok(before.money !== 50 || before.stars > 0, `a save of some progress: ${JSON.stringify(before)}`);
+    await page.goto(`${base}/?level=0&bot=1&seed=4&unreadable=1`);
+    const played = await waitFor('play on a fresh record', (t) => t.frames >= 60 && t.savesWritten > 0, 120000);
+    assert.match(played.note, /could not be read from the browser's storage/);
+    assert.equal(played.syncs, 0, 'nothing written to the storage');
+    await page.evaluate(() => window.scoop.background());
+    await page.waitForTimeout(500);
+    assert.deepEqual(await stored(), before, 'the stored save is as it was');
+  });
+
+test('a full storage: play goes on with a note, and the save is written once there is room', { timeout: 240000 },
+  async () => {
+    const start = await open('?level=0&bot=1&seed=6');
+    await page.evaluate(() => { window.scoopTestStorageFull = true; });
+    const full = await waitFor('the note', (t) => t.syncFailures > 0, 120000);
+    assert.match(full.note, /Your progress could not be saved.* The game keeps trying/);
+    const later = await waitFor('play going on', (t) => t.frames > full.frames + 30 && t.savesWritten > full.savesWritten,
+      60000);
+    assert.ok(later.frames > start.frames);
+    await page.evaluate(() => { window.scoopTestStorageFull = false; });
+    const again = await waitFor('the save written again', (t) => t.syncs > full.syncs && !t.syncing, 60000);
+    assert.match(again.note, /saved again|^$/);
+    await page.evaluate(() => window.scoop.background());
+    const last = await waitFor('the last save stored', (t) => !t.syncing && t.paused && t.syncs > again.syncs, 30000);
+    const back = await stored();
+    assert.equal(back.money, last.money);
+    assert.equal(back.stars, last.stars);
+  });
+
+test('storage cleared during play: the game writes its save again', { timeout: 240000 }, async () => {
+  const first = await open('?level=0&bot=1&seed=7');
+  await waitFor('a save stored', (t) => t.syncs > first.syncs, 120000);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Storage.clearDataForOrigin', { origin: base, storageTypes: 'indexeddb' });
+  await cdp.detach();
+  const cleared = await page.evaluate(() => window.scoop.syncs);
+  const again = await waitFor('a save stored after the clearing', (t) => t.syncs > cleared && !t.syncing, 120000);
+  // Chromium closes the page's connection to the cleared store: one write fails, the next one, on
+  // a fresh connection, puts the save back.
+  assert.ok(again.syncFailures === 0 || /saved again/.test(again.note), JSON.stringify(again));
+  assert.ok(again.frames > first.frames);
+  await page.evaluate(() => window.scoop.background());
+  const last = await waitFor('the last save stored', (t) => !t.syncing && t.paused && t.syncs > again.syncs, 30000);
+  const back = await stored();
+  assert.equal(back.money, last.money);
+  assert.equal(back.stars, last.stars);
+});
+
 test('a damaged stored save is kept aside and a fresh record starts', async () => {
   await open('?level=0');
   const syncs = await page.evaluate(() => window.scoop.syncs);
@@ -127,6 +198,7 @@ test('a damaged stored save is kept aside and a fresh record starts', async () =
   await waitFor('the damaged file in storage', (t) => !t.syncing && t.syncs > syncs, 10000);
   const fresh = await open('?level=0');
   assert.equal(fresh.stars, 0);
+  assert.match(fresh.note, /was damaged\. It has been kept aside/);
   const files = await page.evaluate(() => window.scoop.fs.readdir('/persistent'));
   assert.ok(files.includes('data.qnd.damaged-1'), `kept aside: ${files}`);
   assert.deepEqual(pageErrors, []);

@@ -46,7 +46,8 @@ export async function waitFor(page, what, predicate, timeoutMs, errors = []) {
   let last;
   while (Date.now() < end) {
     last = await page.evaluate(() => (window.scoop ? { ...window.scoop.status(), syncs: window.scoop.syncs,
-      syncing: window.scoop.syncing, errors: window.scoop.errors } : null));
+      syncing: window.scoop.syncing, syncFailures: window.scoop.syncFailures, note: window.scoop.note,
+      errors: window.scoop.errors } : null));
     if (last && predicate(last)) return last;
     await page.waitForTimeout(250);
   }
