@@ -6,6 +6,8 @@
 
 namespace scoop {
 
+class Replayer;
+
 // The windowed game from the command line: opens the window, loads the level, runs until the
 // window closes or `frames` frames have run (then writes the screenshot, if asked). The data
 // directory and the components are set up before.
@@ -22,6 +24,12 @@ struct WindowedRunOptions {
     int width = 540;
     int height = 960;
     bool showStats = false;
+    // Records the game into this file (written when the window closes or the frames are run).
+    std::string record;
+    uint64_t seed = 1;       // for the recording: the seed the caller gave Random
+    std::string saveFaults;  // for the recording: SCOOP_SAVE_FAULTS as it was set
+    // Shows a replay instead of the player's game; the data folder is prepared by it.
+    Replayer* replayer = nullptr;
 };
 
 // 0 on success; 1 when the game cannot start (no display: a message says so).

@@ -16,6 +16,7 @@ class HeadlessRunner;
 class PlayTrace;
 class PlayerBot;
 class PublisherSdk;
+class Recorder;
 
 // The real game loop without window or audio device: the engine and game components, the
 // offline publisher SDK with its headless host, the silent audio backend, a fixed frame time,
@@ -35,6 +36,8 @@ public:
         // Ends the run once the whole game is played: every level unlocked and cleared to two
         // stars or more.
         bool untilCleared = false;
+        // Records the run (begun by the caller, finished by it after Run); it outlives the game's run.
+        Recorder* recorder = nullptr;
     };
 
     explicit HeadlessGame(Options options);

@@ -146,6 +146,7 @@ void Engine::Step(float frameTime) {
     // 1. Platform input: pointer events go to UI elements.
     pointerBatch.swap(pointerQueue);
     pointerQueue.clear();
+    if (onStepInput) onStepInput(pointerBatch);
     if (!pointerBatch.empty()) scene->GetSystem<UiSystem>().Dispatch(*scene, pointerBatch);
     pointerBatch.clear();
 

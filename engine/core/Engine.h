@@ -52,6 +52,9 @@ public:
 
     // Called after every scene switch (the app resets its renderer caches, tests observe).
     std::function<void(Scene&)> onSceneStarted;
+    // Sees the pointer input of every frame as the frame takes it, before anything runs (a
+    // recording keeps it).
+    std::function<void(const std::vector<PointerInput>&)> onStepInput;
     // The last scene load error (a bad file stops that load; the game stays where it was).
     const std::string& LastError() const { return lastError; }
 

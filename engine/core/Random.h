@@ -25,6 +25,8 @@ public:
         int Range(int minInclusive, int maxExclusive);
         float Range(float minInclusive, float maxInclusive);
     };
+    // The process-wide generator as it stands (a replay's state digest reads it).
+    static const Generator& State();
 };
 
 }  // namespace scoop

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace scoop {
+
+class Replayer;
+
+// A replay without window or audio device, as fast as the machine goes: the same set-up as
+// the headless game (the offline SDK, here with the recording's screens, the silent audio
+// backend, a stand-in vibrator), the recorded first scene, then every recorded frame.
+class HeadlessReplay {
+public:
+    HeadlessReplay() = delete;
+
+    // False with a reason when the game cannot start; the verdict is the replayer's.
+    static bool Run(Replayer& replayer, const std::filesystem::path& contentDir, std::string& error);
+};
+
+}  // namespace scoop

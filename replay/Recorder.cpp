@@ -1,0 +1,168 @@
+#include "replay/Recorder.h"
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Paths.h"
+#include "replay/BuildInfo.h"
+#include "replay/ByteIo.h"
+#include "replay/ContentHash.h"
+#include "replay/DataFolder.h"
+#include "replay/RecordingSdkHost.h"
+#include "replay/RunTally.h"
+#include "replay/StateDigest.h"
+#include "state/SaveSystem.h"
+
+namespace scoop {
+
+// The frame being taken in and the ones before it, encoded. Shared with the SDK host's wrapper,
+// which may outlive the recorder.
+class Recorder::Frames : public RecordingSdkHost::Listener {
+public:
+    void SdkTicked() override {
+        if (!engine) return;
+        if (ticked) Close();
+        ticked = true;
+        const std::pair<int, int> size(Screen::width, Screen::height);
+        if (size != screen) {
+            current.screen = size;
+            screen = size;
+        }
+    }
+    void SdkClosed(const SdkClose& close) override {
+        if (!engine) return;
+        SdkClose c = close;
+        if (c.phase == SdkClose::Phase::BeforeTick && ticked) c.phase = SdkClose::Phase::AfterTick;
+        current.closes.push_back(c);
+    }
+    void Stepped(const std::vector<PointerInput>& pointers) {
+        if (!engine) return;
+        if (current.stepped && !warned) {
+            // Every loop ticks the SDK once a frame; a second step in a frame would be lost.
+            Debug::Log(
+                "Recording: a frame stepped twice without the SDK's tick between; the replay will differ");
+            warned = true;
+        }
+        current.stepped = true;
+        current.pointers.insert(current.pointers.end(), pointers.begin(), pointers.end());
+        tally.Stepped(current.frameTime);
+    }
+    void NextFrame() {
+        if (engine && ticked) Close();
+    }
+    void Close() {
+        current.digest = digest.Of(*engine);
+        ByteWriter w(encoded);
+        FrameCodec::Write(w, current, lastFrameTime);
+        ++count;
+        current = ReplayFrame{};
+        current.frameTime = nextFrameTime;
+        ticked = false;
+    }
+    // Closes a copy of the current frame into a copy of the list.
+    void CopyTo(Recording& rec) const {
+        rec.frames = encoded;
+        rec.frameCount = count;
+        if (engine && ticked) {
+            ReplayFrame last = current;
+            last.digest = digest.Of(*engine);
+            float time = lastFrameTime;
+            ByteWriter w(rec.frames);
+            FrameCodec::Write(w, last, time);
+            ++rec.frameCount;
+        }
+    }
+
+    Engine* engine = nullptr;  // between Attach and End
+    RunTally tally;
+    StateDigest digest;
+    std::vector<uint8_t> encoded;
+    int64_t count = 0;
+    ReplayFrame current;
+    float lastFrameTime = FrameCodec::kFirstFrameTime;
+    float nextFrameTime = FrameCodec::kFirstFrameTime;
+    std::pair<int, int> screen{0, 0};
+    bool ticked = false;
+    bool warned = false;
+    Recording start;  // header and files
+};
+
+Recorder::Recorder(Options o) : options(std::move(o)), frames(std::make_shared<Frames>()) {}
+
+Recorder::~Recorder() {
+    End();
+}
+
+bool Recorder::Begin(std::string& error) {
+    Recording::Header& h = frames->start.header;
+    h.build = BuildInfo::Version();
+    if (!ContentHash::Of(options.contentDir, h.contentHash, error)) return false;
+    h.seed = options.seed;
+    h.level = options.level;
+    h.startScreen = options.startScreen;
+    h.sdkClockAfterFrame = options.windowed;
+    h.screenWidth = Screen::width;
+    h.screenHeight = Screen::height;
+    h.saveFaults = options.saveFaults;
+    frames->screen = {Screen::width, Screen::height};
+    return DataFolder::Snapshot(Paths::PersistentDataPath(), frames->start.files, error);
+}
+
+std::unique_ptr<SdkHost> Recorder::WrapSdkHost(std::unique_ptr<SdkHost> inner) {
+    return std::make_unique<RecordingSdkHost>(std::move(inner), frames);
+}
+
+void Recorder::Attach(Engine& engine) {
+    frames->engine = &engine;
+    frames->digest.Begin();
+    frames->tally.Begin(engine);
+    engine.onStepInput = [f = frames.get()](const std::vector<PointerInput>& pointers) {
+        f->Stepped(pointers);
+    };
+}
+
+void Recorder::FrameStart(float frameTime) {
+    frames->NextFrame();
+    frames->current.frameTime = frameTime;
+    frames->nextFrameTime = frameTime;
+}
+
+void Recorder::Background(bool entering) {
+    frames->NextFrame();
+    frames->current.background = entering;
+}
+
+Recording Recorder::Snapshot() const {
+    Recording rec = frames->start;
+    frames->CopyTo(rec);
+    Recording::Ending end;
+    end.summary = frames->tally.Summary().dump();
+    std::ifstream in(SaveSystem::GetPath(), std::ios::binary);
+    if (in)
+        end.save = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    rec.ending = std::move(end);
+    return rec;
+}
+
+bool Recorder::Finish(const std::filesystem::path& file, std::string& error) {
+    const Recording rec = Snapshot();
+    End();
+    return ReplayFile::Save(file, rec, error);
+}
+
+void Recorder::End() {
+    if (!frames->engine) return;
+    frames->engine->onStepInput = nullptr;
+    frames->tally.End();
+    frames->engine = nullptr;
+}
+
+int64_t Recorder::FrameCount() const {
+    return frames->count + (frames->ticked ? 1 : 0);
+}
+
+}  // namespace scoop

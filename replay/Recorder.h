@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "replay/Recording.h"
+
+namespace scoop {
+
+class Engine;
+class SdkHost;
+
+// Records a game as it is played, headless or in the window, for `scoop --replay`: the start
+// (seed, scene, the data folder's files, the save faults, the content's hash), then each frame
+// of the loop as ReplayFrame describes it, with the digest of the state it left, and at the
+// end the summary and the save file. The loop tells it where each frame starts and when the
+// app goes to the background; the engine and the SDK's host (wrapped) tell it the rest.
+//
+// Order of calls: Begin, before anything of the game has run; WrapSdkHost for the SDK the game
+// uses; Attach once the engine exists, before its first scene; then FrameStart at the start
+// of every frame; Finish (or End) while the engine is still there.
+class Recorder {
+public:
+    struct Options {
+        std::filesystem::path contentDir;
+        uint64_t seed = 1;
+        std::optional<int> level;
+        bool startScreen = false;
+        // The window's loop: measured frame times, the SDK's clock including the frame.
+        bool windowed = false;
+        std::string saveFaults;
+    };
+
+    explicit Recorder(Options options);
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // False with a reason when the data folder or the content cannot be read.
+    bool Begin(std::string& error);
+    std::unique_ptr<SdkHost> WrapSdkHost(std::unique_ptr<SdkHost> inner);
+    void Attach(Engine& engine);
+
+    // The loop's own calls.
+    void FrameStart(float frameTime);
+    void Background(bool entering);
+
+    // The recording as it stands, ended after the last frame that ran (with the summary and
+    // the save file of now): what the browser hands out as a file while play goes on.
+    Recording Snapshot() const;
+    // Stops recording and writes Snapshot() to `file`.
+    bool Finish(const std::filesystem::path& file, std::string& error);
+    // Stops recording: nothing more is taken in. Before the engine goes.
+    void End();
+
+    int64_t FrameCount() const;
+
+private:
+    class Frames;
+    Options options;
+    std::shared_ptr<Frames> frames;
+};
+
+}  // namespace scoop
