@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -68,7 +69,11 @@ int RunWindowed(const WindowedRunOptions& o) {
         return 1;
     }
     std::unique_ptr<WindowedBot> bot;
-    if (o.bot) bot = std::make_unique<WindowedBot>(game);
+    if (o.bot) {
+        bot = std::make_unique<WindowedBot>(game);
+        if (o.jitter) bot->Bot().SetJitter(o.jitter);
+        bot->Bot().PlanSettingsVisit(std::llround(o.botSettingsAt * 60.0));
+    }
     const int code = game.Run(o.frames, o.screenshot);
     // Compared while the game is still there; a window closed early leaves it unjudged.
     if (o.replayer && o.replayer->Done()) o.replayer->Conclude();

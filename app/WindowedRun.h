@@ -19,6 +19,8 @@ struct WindowedRunOptions {
     bool startScreen = false;
     // The player bot drives; its figures are printed at the end.
     bool bot = false;
+    uint64_t jitter = 0;         // the bot's hand (HeadlessGame::Options)
+    double botSettingsAt = 0.0;  // the bot's look at the settings (HeadlessGame::Options)
     int64_t frames = 0;
     std::string screenshot;
     int width = 540;

@@ -45,6 +45,8 @@ struct Options {
     std::string window = "540x960";
     bool stats = false;
     bool windowGiven = false;
+    uint64_t jitter = 0;
+    double botSettingsAt = 0.0;
     std::string record;
     std::string replay;
     std::string saveFaults;  // SCOOP_SAVE_FAULTS, for a recording
@@ -94,6 +96,8 @@ int RunHeadless(const Options& opt) {
     game.contentDir = Paths::ContentPath();
     if (opt.levelGiven) game.level = opt.level;
     game.bot = opt.bot;
+    game.jitter = opt.jitter;
+    game.botSettingsAt = opt.botSettingsAt;
     game.seed = opt.seed;
     game.tracePath = opt.trace;
     game.untilCleared = opt.untilCleared;
@@ -195,6 +199,13 @@ int main(int argc, char** argv) {
         app.add_option("--replay", opt.replay,
                        "Play a recorded game back and check it ends the same (headless with --headless)");
     replayOpt->excludes(recordOpt)->excludes(levelOpt)->excludes(secondsOpt)->excludes(seedOpt);
+    auto* jitterOpt = app.add_option("--jitter", opt.jitter, "The bot plays with a human's hand: noise in timing and direction, rests (the noise's seed)")
+                          ->check(CLI::Range(uint64_t{1}, uint64_t{4294967295}));
+    auto* settingsOpt =
+        app.add_option("--bot-settings", opt.botSettingsAt, "The bot looks at the settings once, this many seconds in")
+            ->check(CLI::Range(1.0 / 60.0, kMaxSeconds));
+    jitterOpt->needs(app.get_option("--bot"));
+    settingsOpt->needs(app.get_option("--bot"));
     for (const char* name : {"--bot", "--until-cleared", "--trace"})
         replayOpt->excludes(app.get_option(name));
     try {
@@ -234,6 +245,8 @@ int main(int argc, char** argv) {
     if (opt.levelGiven) windowed.level = opt.level;
     windowed.startScreen = !opt.levelGiven;
     windowed.bot = opt.bot;
+    windowed.jitter = opt.jitter;
+    windowed.botSettingsAt = opt.botSettingsAt;
     windowed.frames = opt.frames;
     windowed.screenshot = opt.screenshot;
     windowed.showStats = opt.stats;

@@ -73,7 +73,11 @@ bool HeadlessGame::Start(std::string& error) {
         }
     }
     runner = std::make_unique<HeadlessRunner>(*engine);
-    if (options.bot) bot = std::make_unique<PlayerBot>(*engine);
+    if (options.bot) {
+        bot = std::make_unique<PlayerBot>(*engine);
+        if (options.jitter) bot->SetJitter(options.jitter);
+        bot->PlanSettingsVisit(std::llround(options.botSettingsAt * 60.0));
+    }
     runner->beforeFrame = [this] {
         if (options.recorder) options.recorder->FrameStart(runner->FrameTime());
         PublisherSdk::Instance().Tick(SimulatedSeconds());
