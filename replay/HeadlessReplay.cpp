@@ -14,7 +14,8 @@
 
 namespace scoop {
 
-bool HeadlessReplay::Run(Replayer& replayer, const std::filesystem::path& contentDir, std::string& error) {
+bool HeadlessReplay::Run(Replayer& replayer, const std::filesystem::path& contentDir, std::string& error,
+                         const std::function<void(int64_t)>& beforeFrame) {
     auto previousSdk = PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(replayer.MakeSdkHost()));
     auto previousAudio = Audio::SetBackend(std::make_unique<NullAudioBackend>());
     VibrationManager::SetBridge(std::make_unique<RecordingBridge>());
@@ -24,7 +25,9 @@ bool HeadlessReplay::Run(Replayer& replayer, const std::filesystem::path& conten
         replayer.Attach(engine);
         started = GameStart::OpenFirstScene(engine, replayer.GetRecording().header.level, error);
         std::optional<float> stepped;
-        while (started && replayer.PlayFrame(stepped)) {
+        while (started && !replayer.Done()) {
+            if (beforeFrame) beforeFrame(replayer.FramesPlayed());
+            if (!replayer.PlayFrame(stepped)) break;
         }
         // The verdict reads the game's state, which goes with the engine.
         if (started) replayer.Conclude();

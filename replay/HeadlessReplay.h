@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace scoop {
@@ -15,7 +17,9 @@ public:
     HeadlessReplay() = delete;
 
     // False with a reason when the game cannot start; the verdict is the replayer's.
-    static bool Run(Replayer& replayer, const std::filesystem::path& contentDir, std::string& error);
+    // `beforeFrame` is called with each frame's number before it plays (tests change the game there).
+    static bool Run(Replayer& replayer, const std::filesystem::path& contentDir, std::string& error,
+                    const std::function<void(int64_t frame)>& beforeFrame = {});
 };
 
 }  // namespace scoop

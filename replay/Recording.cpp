@@ -187,6 +187,8 @@ ReplayFile::Refusal ReplayFile::Decode(const std::vector<uint8_t>& bytes, Record
     if (!r.Ok()) return Damaged(error, "it is cut short");
     if (!haveHead) return Damaged(error, "it has no header");
     if (!haveFrames) return Damaged(error, "it has no frames");
+    // Every recording is written with its end: without one it was cut short.
+    if (!out.ending) return Damaged(error, "it has no end (cut short)");
     return Refusal::None;
 }
 

@@ -38,7 +38,7 @@ struct Recording {
     std::vector<File> files;
     int64_t frameCount = 0;
     std::vector<uint8_t> frames;
-    std::optional<Ending> ending;
+    std::optional<Ending> ending;  // always there in a file
 };
 
 // Reads and writes replay files. Reading checks the whole file, every frame included, before

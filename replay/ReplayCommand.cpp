@@ -23,12 +23,7 @@ int ReplayCommand::Run(const Options& o) {
     namespace fs = std::filesystem;
     Recording recording;
     std::string error;
-    const ReplayFile::Refusal refusal = ReplayFile::Load(o.file, recording, error);
-    if (refusal == ReplayFile::Refusal::Unreadable) {
-        std::fprintf(stderr, "scoop: --replay: %s\n", error.c_str());
-        return 1;
-    }
-    if (refusal != ReplayFile::Refusal::None) return Refuse(error);
+    if (ReplayFile::Load(o.file, recording, error) != ReplayFile::Refusal::None) return Refuse(error);
     Replayer replayer(std::move(recording));
     if (!replayer.Check(o.contentDir, error)) return Refuse(error);
     if (o.frames > 0) replayer.StopAfter(o.frames);

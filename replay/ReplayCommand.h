@@ -12,8 +12,8 @@ class Replayer;
 // `scoop --replay FILE`: reads and checks the file, prepares a fresh data folder, plays the
 // recording headless or through `runWindowed`, prints the replay's summary (stdout) and the
 // verdict (stderr). Exit codes: 0 the same as recorded, 1 it went another way (or the game
-// could not start), 2 refused (damaged file, another format version, other content, a data
-// folder that is not empty).
+// could not start), 2 refused (a missing or damaged file, another format version, other
+// content, a data folder that is not empty).
 class ReplayCommand {
 public:
     struct Options {

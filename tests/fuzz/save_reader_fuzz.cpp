@@ -1,6 +1,6 @@
 // libFuzzer target for the save file reader and the check of a decoded record against what play
-// can reach. Built with clang by scripts/fuzz-save; the test program of this folder also runs it
-// over the seed corpus under the project's own compiler.
+// can reach. Built with clang by scripts/fuzz-save (scripts/fuzz-reader); the test program of this folder
+// also runs it over the seed corpus under the project's own compiler.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
