@@ -46,8 +46,8 @@ int RunWindowed(const WindowedRunOptions& o) {
     std::string error;
     std::unique_ptr<Recorder> recorder;
     if (!o.record.empty()) {
-        recorder = std::make_unique<Recorder>(
-            Recorder::Options{Paths::ContentPath(), o.seed, o.level, o.startScreen, true, o.saveFaults});
+        recorder = std::make_unique<Recorder>(Recorder::Options{o.record, Paths::ContentPath(), o.seed,
+                                                                o.level, o.startScreen, true, o.saveFaults});
         if (!recorder->Begin(error)) {
             std::fprintf(stderr, "scoop: --record: %s\n", error.c_str());
             return 1;
@@ -78,7 +78,7 @@ int RunWindowed(const WindowedRunOptions& o) {
     // Compared while the game is still there; a window closed early leaves it unjudged.
     if (o.replayer && o.replayer->Done()) o.replayer->Conclude();
     if (code == 0 && !o.screenshot.empty()) std::printf("scoop: screenshot written to %s\n", o.screenshot.c_str());
-    if (recorder && !recorder->Finish(o.record, error)) {
+    if (recorder && !recorder->Finish(error)) {
         std::fprintf(stderr, "scoop: --record: %s\n", error.c_str());
         return 1;
     }

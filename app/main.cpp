@@ -104,8 +104,8 @@ int RunHeadless(const Options& opt) {
     std::string error;
     std::unique_ptr<Recorder> recorder;
     if (!opt.record.empty()) {
-        recorder = std::make_unique<Recorder>(
-            Recorder::Options{game.contentDir, opt.seed, game.level, false, false, opt.saveFaults});
+        recorder = std::make_unique<Recorder>(Recorder::Options{opt.record, game.contentDir, opt.seed,
+                                                                game.level, false, false, opt.saveFaults});
         if (!recorder->Begin(error)) {
             Debug::RemoveSink(sink);
             std::fprintf(stderr, "scoop: --record: %s\n", error.c_str());
@@ -125,7 +125,7 @@ int RunHeadless(const Options& opt) {
         frames = static_cast<int64_t>(std::llround(seconds * 60.0));
     }
     run.Run(frames);
-    if (recorder && !recorder->Finish(opt.record, error)) {
+    if (recorder && !recorder->Finish(error)) {
         Debug::RemoveSink(sink);
         std::fprintf(stderr, "scoop: --record: %s\n", error.c_str());
         return 1;

@@ -1,5 +1,6 @@
 #include "replay/Recorder.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -127,6 +128,13 @@ void Recorder::Attach(Engine& engine) {
 
 void Recorder::FrameStart(float frameTime) {
     frames->NextFrame();
+    if (!options.file.empty() && frames->engine && frames->count - writtenAt >= kFramesBetweenWrites) {
+        // Between two frames, so the file ends on a whole one.
+        writtenAt = frames->count;
+        std::string error;
+        if (!ReplayFile::Save(options.file, Snapshot(), error))
+            std::fprintf(stderr, "scoop: --record: %s\n", error.c_str());
+    }
     frames->current.frameTime = frameTime;
     frames->nextFrameTime = frameTime;
 }
@@ -148,10 +156,10 @@ Recording Recorder::Snapshot() const {
     return rec;
 }
 
-bool Recorder::Finish(const std::filesystem::path& file, std::string& error) {
+bool Recorder::Finish(std::string& error) {
     const Recording rec = Snapshot();
     End();
-    return ReplayFile::Save(file, rec, error);
+    return ReplayFile::Save(options.file, rec, error);
 }
 
 void Recorder::End() {

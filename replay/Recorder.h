@@ -25,6 +25,10 @@ class SdkHost;
 class Recorder {
 public:
     struct Options {
+        // Where Finish writes the recording; it is also written there every minute of play
+        // meanwhile, so a run that dies leaves the recording up to its last minute. Empty: kept
+        // in memory only (Snapshot).
+        std::filesystem::path file;
         std::filesystem::path contentDir;
         uint64_t seed = 1;
         std::optional<int> level;
@@ -51,16 +55,19 @@ public:
     // The recording as it stands, ended after the last frame that ran (with the summary and
     // the save file of now): what the browser hands out as a file while play goes on.
     Recording Snapshot() const;
-    // Stops recording and writes Snapshot() to `file`.
-    bool Finish(const std::filesystem::path& file, std::string& error);
+    // Stops recording and writes Snapshot() to the file.
+    bool Finish(std::string& error);
     // Stops recording: nothing more is taken in. Before the engine goes.
     void End();
 
     int64_t FrameCount() const;
 
 private:
+    static constexpr int64_t kFramesBetweenWrites = 3600;
+
     class Frames;
     Options options;
+    int64_t writtenAt = 0;  // frames in the file so far
     std::shared_ptr<Frames> frames;
 };
 

@@ -27,6 +27,15 @@ import json, sys
 s = json.load(open(sys.argv[1]))
 assert s["frames"] == 300 and s["scene"] == 0 and "money" in s and "savesWritten" in s, s
 PY
+# The format's own reader (tools/replays/replayinspect.py) reads the same recording from the page.
+python3 "$src/tools/replays/replayinspect.py" "$work/run.scooprec" >"$work/inspected" ||
+  fail "replayinspect refuses the game's recording"
+python3 - "$work/inspected" "$work/out" <<'PY' || fail "replayinspect reads the frames and the end the game wrote"
+import json, sys
+r, s = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
+assert r["frameCount"] == 300 and r["steps"] == 300 and r["seed"] == 5 and r["summary"] == s, (r, s)
+assert r["pointerEvents"] > 0 and r["saveBytes"] > 0, r
+PY
 # Into a data folder of its own choosing, which then holds the recorded game's save.
 expect_exit 0 "$scoop" --headless --replay "$work/run.scooprec" --data-dir "$work/d2"
 cmp -s "$work/d1/data.qnd" "$work/d2/data.qnd" || fail "the replay's save is the recorded game's"

@@ -25,7 +25,7 @@ protected:
     // The bot plays from a fresh save, looking at the settings on the way (an SDK screen).
     static void SetUpTestSuite() {
         test::TempDataDir data("record");
-        Recorder recorder(Recorder::Options{kContent, 7, std::nullopt, false, false, ""});
+        Recorder recorder(Recorder::Options{{}, kContent, 7, std::nullopt, false, false, ""});
         std::string error;
         ASSERT_TRUE(recorder.Begin(error)) << error;
         HeadlessGame::Options o;
