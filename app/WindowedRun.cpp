@@ -46,8 +46,9 @@ int RunWindowed(const WindowedRunOptions& o) {
     std::string error;
     std::unique_ptr<Recorder> recorder;
     if (!o.record.empty()) {
-        recorder = std::make_unique<Recorder>(Recorder::Options{o.record, Paths::ContentPath(), o.seed,
-                                                                o.level, o.startScreen, true, o.saveFaults});
+        recorder =
+            std::make_unique<Recorder>(Recorder::Options{o.record, Paths::ContentPath(), o.seed, o.level,
+                                                         o.startScreen, true, o.saveFaults, o.recordLast});
         if (!recorder->Begin(error)) {
             std::fprintf(stderr, "scoop: --record: %s\n", error.c_str());
             return 1;

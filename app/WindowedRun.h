@@ -28,6 +28,7 @@ struct WindowedRunOptions {
     bool showStats = false;
     // Records the game into this file (written when the window closes or the frames are run).
     std::string record;
+    double recordLast = 0.0;  // Recorder::Options::keepSeconds
     uint64_t seed = 1;       // for the recording: the seed the caller gave Random
     std::string saveFaults;  // for the recording: SCOOP_SAVE_FAULTS as it was set
     // Shows a replay instead of the player's game; the data folder is prepared by it.

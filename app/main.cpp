@@ -48,6 +48,7 @@ struct Options {
     uint64_t jitter = 0;
     double botSettingsAt = 0.0;
     std::string record;
+    double recordLast = 0.0;
     std::string replay;
     std::string saveFaults;  // SCOOP_SAVE_FAULTS, for a recording
 };
@@ -104,8 +105,8 @@ int RunHeadless(const Options& opt) {
     std::string error;
     std::unique_ptr<Recorder> recorder;
     if (!opt.record.empty()) {
-        recorder = std::make_unique<Recorder>(Recorder::Options{opt.record, game.contentDir, opt.seed,
-                                                                game.level, false, false, opt.saveFaults});
+        recorder = std::make_unique<Recorder>(Recorder::Options{
+            opt.record, game.contentDir, opt.seed, game.level, false, false, opt.saveFaults, opt.recordLast});
         if (!recorder->Begin(error)) {
             Debug::RemoveSink(sink);
             std::fprintf(stderr, "scoop: --record: %s\n", error.c_str());
@@ -195,6 +196,12 @@ int main(int argc, char** argv) {
     app.add_option("--trace", opt.trace, "JSON-lines file of money, stars and upgrades each second (headless)");
     app.add_option("--content-dir", opt.contentDir, "Folder holding scenes.json and the content");
     auto* recordOpt = app.add_option("--record", opt.record, "Record the game into FILE, for --replay");
+    auto* recordLastOpt =
+        app.add_option(
+               "--record-last", opt.recordLast,
+               "Keep only the last S seconds of the recording, from a level's start (as the browser does)")
+            ->check(CLI::Range(1.0, kMaxSeconds));
+    recordLastOpt->needs(recordOpt);
     auto* replayOpt =
         app.add_option("--replay", opt.replay,
                        "Play a recorded game back and check it ends the same (headless with --headless)");
@@ -251,6 +258,7 @@ int main(int argc, char** argv) {
     windowed.screenshot = opt.screenshot;
     windowed.showStats = opt.stats;
     windowed.record = opt.record;
+    windowed.recordLast = opt.recordLast;
     windowed.seed = opt.seed;
     windowed.saveFaults = opt.saveFaults;
     if (!scoop::ParseWindowSize(opt.window, windowed.width, windowed.height)) {

@@ -1,6 +1,7 @@
 #include "replay/Recorder.h"
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -9,11 +10,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Paths.h"
+#include "engine/scene/Scene.h"
 #include "replay/BuildInfo.h"
 #include "replay/ByteIo.h"
 #include "replay/ContentHash.h"
 #include "replay/DataFolder.h"
 #include "replay/RecordingSdkHost.h"
+#include "replay/ResumePoint.h"
 #include "replay/RunTally.h"
 #include "replay/StateDigest.h"
 #include "state/SaveSystem.h"
@@ -60,12 +63,65 @@ public:
         ByteWriter w(encoded);
         FrameCodec::Write(w, current, lastFrameTime);
         ++count;
+        if (opening) {
+            // The scene that woke in this frame is where a recording may start from now on.
+            opening->resume.openDigest = current.digest;
+            opening->resume.lastFrameTime = lastFrameTime;
+            opening->offset = encoded.size();
+            opening->frame = count;
+            opening->loopSecondsAt = loopSeconds;
+            later.push_back(std::move(*opening));
+            opening.reset();
+        }
         current = ReplayFrame{};
         current.frameTime = nextFrameTime;
         ticked = false;
+        if (keepSeconds > 0.0) DropOld();
+    }
+    // A start point of the recording: taken between two scenes when the game is quiet there.
+    void SceneActivating(const Scene& next) {
+        // Only within a frame: the first scene opens before any, where the recording starts anyway.
+        if (!engine || !ticked) return;
+        Checkpoint c;
+        std::string why;
+        if (!ResumePoint::Take(next, saveFaults, c.resume, c.files, why)) return;
+        c.resume.sdkClock = loopSeconds;
+        const RunTally::Counts t = tally.GetCounts();
+        c.resume.steps = t.frames;
+        c.resume.simulatedSeconds = t.simulatedSeconds;
+        c.resume.levelsPlayed = t.levelsPlayed;
+        c.resume.savesWritten = t.savesWritten;
+        const StateDigest::Counts d = digest.Since();
+        c.resume.routines = d.routines;
+        opening = std::move(c);
+    }
+    // Keeps the last keepSeconds of play: starts from the latest start point that far back.
+    void DropOld() {
+        while (!later.empty() && later.front().loopSecondsAt <= loopSeconds - keepSeconds) {
+            base = std::move(later.front());
+            later.pop_front();
+            const size_t cut = base->offset;
+            const int64_t frameCut = base->frame;
+            encoded.erase(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(cut));
+            count -= frameCut;
+            for (Checkpoint& c : later) {
+                c.offset -= cut;
+                c.frame -= frameCut;
+            }
+            base->offset = 0;
+            base->frame = 0;
+        }
     }
     // Closes a copy of the current frame into a copy of the list.
     void CopyTo(Recording& rec) const {
+        if (base) {
+            rec.resume = base->resume;
+            rec.files = base->files;
+            rec.header.level.reset();
+            rec.header.startScreen = false;
+            rec.header.screenWidth = base->resume.screenWidth;
+            rec.header.screenHeight = base->resume.screenHeight;
+        }
         rec.frames = encoded;
         rec.frameCount = count;
         if (engine && ticked) {
@@ -90,6 +146,20 @@ public:
     bool ticked = false;
     bool warned = false;
     Recording start;  // header and files
+
+    struct Checkpoint {
+        Recording::Resume resume;
+        std::vector<Recording::File> files;
+        size_t offset = 0;  // where its first frame begins in `encoded`
+        int64_t frame = 0;  // that frame's number
+        double loopSecondsAt = 0.0;
+    };
+    double keepSeconds = 0.0;  // 0: everything
+    bool saveFaults = false;
+    double loopSeconds = 0.0;        // every frame's time, as the replay's SDK clock adds them
+    std::optional<Checkpoint> base;  // where the kept frames start; none: at the game's start
+    std::deque<Checkpoint> later;
+    std::optional<Checkpoint> opening;  // taken in this frame, placed when it closes
 };
 
 Recorder::Recorder(Options o) : options(std::move(o)), frames(std::make_shared<Frames>()) {}
@@ -124,10 +194,15 @@ void Recorder::Attach(Engine& engine) {
     engine.onStepInput = [f = frames.get()](const std::vector<PointerInput>& pointers) {
         f->Stepped(pointers);
     };
+    frames->keepSeconds = options.keepSeconds;
+    frames->saveFaults = !options.saveFaults.empty();
+    if (options.keepSeconds > 0.0)
+        engine.onSceneActivating = [f = frames.get()](Scene& s) { f->SceneActivating(s); };
 }
 
 void Recorder::FrameStart(float frameTime) {
     frames->NextFrame();
+    frames->loopSeconds += frameTime;
     if (!options.file.empty() && frames->engine && frames->count - writtenAt >= kFramesBetweenWrites) {
         // Between two frames, so the file ends on a whole one.
         writtenAt = frames->count;
@@ -165,6 +240,7 @@ bool Recorder::Finish(std::string& error) {
 void Recorder::End() {
     if (!frames->engine) return;
     frames->engine->onStepInput = nullptr;
+    if (options.keepSeconds > 0.0) frames->engine->onSceneActivating = nullptr;
     frames->tally.End();
     frames->engine = nullptr;
 }

@@ -36,6 +36,9 @@ public:
         // The window's loop: measured frame times, the SDK's clock including the frame.
         bool windowed = false;
         std::string saveFaults;
+        // Keeps only the last this many seconds of play (the browser's recording), starting
+        // from the latest level start that far back that was quiet (ResumePoint); 0 keeps all.
+        double keepSeconds = 0.0;
     };
 
     explicit Recorder(Options options);

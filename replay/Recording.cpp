@@ -1,6 +1,7 @@
 #include "replay/Recording.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,87 @@ bool ReadHeader(ByteReader& r, Recording::Header& h, std::string& error) {
     return true;
 }
 
+enum ResumeFlag : uint8_t { kStarted = 1, kLastInterstitial = 2, kSdkLevel = 4, kOpening = 8 };
+
+void WriteResume(ByteWriter& w, const Recording::Resume& r) {
+    w.Varint(static_cast<uint64_t>(r.scene));
+    for (uint32_t word : r.random) w.U32(word);
+    w.F64(r.sinceStart);
+    w.Varint(static_cast<uint64_t>(r.frameCount));
+    w.F32(r.deltaTime);
+    w.F64(r.sdkClock);
+    w.F32(r.lastFrameTime);
+    w.Varint(static_cast<uint64_t>(r.screenWidth));
+    w.Varint(static_cast<uint64_t>(r.screenHeight));
+    w.U8(static_cast<uint8_t>((r.sdkStarted ? kStarted : 0) |
+                              (r.sdkLastInterstitialAt ? kLastInterstitial : 0) |
+                              (r.sdkLevel ? kSdkLevel : 0) | (r.openingAnimation ? kOpening : 0)));
+    w.F64(r.sdkSessionStart);
+    w.F64(r.sdkNow);
+    w.F64(r.sdkLastInterstitialAt.value_or(0.0));
+    w.F64(r.sdkVideoReadyAt);
+    w.SignedVarint(r.sdkLevel.value_or(0));
+    w.Varint(static_cast<uint64_t>(r.steps));
+    w.F64(r.simulatedSeconds);
+    w.Varint(static_cast<uint64_t>(r.levelsPlayed));
+    w.Varint(static_cast<uint64_t>(r.savesWritten));
+    w.Varint(static_cast<uint64_t>(r.routines));
+    w.U32(r.openDigest);
+}
+
+bool Finite(double v) {
+    return std::isfinite(v) && std::fabs(v) <= 1e12;
+}
+
+bool ReadResume(ByteReader& p, Recording::Resume& r) {
+    const uint64_t scene = p.Varint();
+    for (uint32_t& word : r.random) word = p.U32();
+    r.sinceStart = p.F64();
+    const uint64_t frameCount = p.Varint();
+    r.deltaTime = p.F32();
+    r.sdkClock = p.F64();
+    r.lastFrameTime = p.F32();
+    const uint64_t w = p.Varint();
+    const uint64_t h = p.Varint();
+    const uint8_t flags = p.U8();
+    r.sdkSessionStart = p.F64();
+    r.sdkNow = p.F64();
+    const double last = p.F64();
+    r.sdkVideoReadyAt = p.F64();
+    const int64_t level = p.SignedVarint();
+    const uint64_t steps = p.Varint();
+    r.simulatedSeconds = p.F64();
+    const uint64_t levels = p.Varint();
+    const uint64_t saves = p.Varint();
+    const uint64_t routines = p.Varint();
+    r.openDigest = p.U32();
+    constexpr uint64_t kMany = 1ull << 40;
+    if (!p.AtEnd() || scene > 100000 || frameCount > kMany || w < 1 || w > 16384 || h < 1 || h > 16384 ||
+        (flags & ~(kStarted | kLastInterstitial | kSdkLevel | kOpening)) || level < -1 || level > 100000 ||
+        steps > kMany || levels > kMany || saves > kMany || routines > kMany) {
+        return false;
+    }
+    for (double v :
+         {r.sinceStart, r.sdkClock, r.sdkSessionStart, r.sdkNow, last, r.sdkVideoReadyAt, r.simulatedSeconds,
+          static_cast<double>(r.deltaTime), static_cast<double>(r.lastFrameTime)}) {
+        if (!Finite(v)) return false;
+    }
+    if (r.lastFrameTime < 0.0f || r.deltaTime < 0.0f) return false;
+    r.scene = static_cast<int>(scene);
+    r.frameCount = static_cast<int64_t>(frameCount);
+    r.screenWidth = static_cast<int>(w);
+    r.screenHeight = static_cast<int>(h);
+    r.sdkStarted = flags & kStarted;
+    r.openingAnimation = flags & kOpening;
+    r.sdkLastInterstitialAt = (flags & kLastInterstitial) ? std::optional<double>(last) : std::nullopt;
+    r.sdkLevel = (flags & kSdkLevel) ? std::optional<int>(static_cast<int>(level)) : std::nullopt;
+    r.steps = static_cast<int64_t>(steps);
+    r.levelsPlayed = static_cast<int>(levels);
+    r.savesWritten = static_cast<int64_t>(saves);
+    r.routines = static_cast<int64_t>(routines);
+    return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> ReplayFile::Encode(const Recording& rec) {
@@ -92,6 +174,13 @@ std::vector<uint8_t> ReplayFile::Encode(const Recording& rec) {
         w.Str(f.name);
         w.Bytes(f.bytes.data(), f.bytes.size());
         Chunk(out, "FILE", file);
+    }
+
+    if (rec.resume) {
+        std::vector<uint8_t> resume;
+        ByteWriter r(resume);
+        WriteResume(r, *rec.resume);
+        Chunk(out, "RESM", resume);
     }
 
     std::vector<uint8_t> frames;
@@ -143,7 +232,7 @@ ReplayFile::Refusal ReplayFile::Decode(const std::vector<uint8_t>& bytes, Record
             if (!ReadHeader(part, out.header, what)) return Damaged(error, what);
             haveHead = true;
         } else if (name == "FILE") {
-            if (haveFrames) return Damaged(error, "a start file follows the frames");
+            if (haveFrames || out.resume) return Damaged(error, "a start file follows the frames");
             Recording::File f;
             f.name = part.Str(255);
             if (!part.Ok() || !PlainFileName(f.name)) return Damaged(error, "a start file has no plain name");
@@ -152,6 +241,11 @@ ReplayFile::Refusal ReplayFile::Decode(const std::vector<uint8_t>& bytes, Record
             if (names.size() > kMaxFiles) return Damaged(error, "it has too many start files");
             f.bytes.assign(part.Position(), part.Position() + part.Left());
             out.files.push_back(std::move(f));
+        } else if (name == "RESM") {
+            if (haveFrames || out.resume) return Damaged(error, "its resume state is out of place");
+            Recording::Resume resume;
+            if (!ReadResume(part, resume)) return Damaged(error, "its resume state holds values no game has");
+            out.resume = resume;
         } else if (name == "FRMS") {
             if (haveFrames) return Damaged(error, "it has two frame lists");
             const uint64_t count = part.Varint();
@@ -161,7 +255,7 @@ ReplayFile::Refusal ReplayFile::Decode(const std::vector<uint8_t>& bytes, Record
             out.frames.assign(part.Position(), part.Position() + part.Left());
             // Every frame is read once here, so a replay never meets a bad one halfway.
             ByteReader frames(out.frames.data(), out.frames.size());
-            float lastTime = FrameCodec::kFirstFrameTime;
+            float lastTime = out.resume ? out.resume->lastFrameTime : FrameCodec::kFirstFrameTime;
             ReplayFrame frame;
             for (uint64_t i = 0; i < count; ++i) {
                 if (!FrameCodec::Read(frames, frame, lastTime)) {

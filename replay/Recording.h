@@ -29,6 +29,34 @@ struct Recording {
         std::string name;
         std::vector<uint8_t> bytes;
     };
+    // A recording cut from a longer game starts between two of its levels, from the state the
+    // game had there besides its files and the scene (what Recorder keeps at a level's start).
+    struct Resume {
+        int scene = 0;  // the scene that opens (the one the save names)
+        uint32_t random[4] = {0, 0, 0, 0};
+        double sinceStart = 0.0;  // the engine's clock and frame count
+        int64_t frameCount = 0;
+        float deltaTime = 0.0f;
+        double sdkClock = 0.0;       // the loop's clock for the SDK's ticks
+        float lastFrameTime = 0.0f;  // the frame time the first frame's is written against
+        int screenWidth = 1080;
+        int screenHeight = 1920;
+        bool openingAnimation = false;  // the scene transition's flag, which outlives scenes
+        // The SDK's pacing (OfflineSdk::Pacing).
+        bool sdkStarted = false;
+        double sdkSessionStart = 0.0;
+        double sdkNow = 0.0;
+        std::optional<double> sdkLastInterstitialAt;
+        double sdkVideoReadyAt = 0.0;
+        std::optional<int> sdkLevel;
+        // What the summary and the digest count from the game's start.
+        int64_t steps = 0;
+        double simulatedSeconds = 0.0;
+        int levelsPlayed = 0;
+        int64_t savesWritten = 0;
+        int64_t routines = 0;
+        uint32_t openDigest = 0;  // the digest once the scene has woken
+    };
     struct Ending {
         std::string summary;                       // RunTally::Summary, as JSON text
         std::optional<std::vector<uint8_t>> save;  // the save file; none when there was none
@@ -36,6 +64,7 @@ struct Recording {
 
     Header header;
     std::vector<File> files;
+    std::optional<Resume> resume;
     int64_t frameCount = 0;
     std::vector<uint8_t> frames;
     std::optional<Ending> ending;  // always there in a file

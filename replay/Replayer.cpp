@@ -10,9 +10,11 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "feedback/LaunchScreen.h"
 #include "replay/ContentHash.h"
 #include "replay/DataFolder.h"
+#include "replay/ResumePoint.h"
 #include "sdk/PublisherSdk.h"
 #include "state/SaveFaults.h"
 #include "state/SaveSystem.h"
@@ -54,11 +56,17 @@ bool Replayer::Prepare(std::string& error) {
     if (!DataFolder::Restore(Paths::PersistentDataPath(), recording.files, error)) return false;
     // The recorded faults, and only those, whatever the environment asks for.
     SaveSystem::SetFaults(faults);
+    Application::isFocused = true;
+    if (const auto& resume = recording.resume) {
+        ResumePoint::PutBackGame(*resume);
+        lastFrameTime = resume->lastFrameTime;
+        clock = resume->sdkClock;
+        return true;
+    }
     Random::InitState(recording.header.seed);
     Screen::width = recording.header.screenWidth;
     Screen::height = recording.header.screenHeight;
     LaunchScreen::pending = recording.header.startScreen;
-    Application::isFocused = true;
     return true;
 }
 
@@ -79,11 +87,32 @@ void Replayer::Attach(Engine& e) {
     digest.Begin();
     tally.Begin(e);
     reader = ByteReader(recording.frames.data(), recording.frames.size());
+    if (const auto& resume = recording.resume) {
+        ResumePoint::PutBackEngine(*resume);
+        tally.Resume({resume->steps, resume->simulatedSeconds, resume->levelsPlayed, resume->savesWritten});
+        // Counted on from where the recording's game had got, once its scene is built.
+        e.onSceneActivating = [this](Scene&) {
+            if (rebased) return;
+            rebased = true;
+            digest.Rebase({recording.resume->routines, recording.resume->savesWritten});
+        };
+    }
 }
 
 bool Replayer::PlayFrame(std::optional<float>& stepped) {
     stepped.reset();
     if (!engine || Done()) return false;
+    if (recording.resume && played == 0 && !opened) {
+        opened = true;
+        const Scene* scene = engine->ActiveScene();
+        if (!scene || scene->BuildIndex() != recording.resume->scene ||
+            digest.Of(*engine) != recording.resume->openDigest) {
+            differentAt = 0;
+            difference = "the scene it starts from (" + std::to_string(recording.resume->scene) +
+                         ") does not open as it did in the recorded game";
+            return false;
+        }
+    }
     if (!FrameCodec::Read(reader, frame, lastFrameTime)) {
         // Decode read every frame already; only a recording changed since could get here.
         differentAt = played;
@@ -136,6 +165,7 @@ bool Replayer::PlayFrame(std::optional<float>& stepped) {
 void Replayer::Conclude() {
     if (concluded) return;
     concluded = true;
+    if (engine && recording.resume) engine->onSceneActivating = nullptr;
     Verdict& v = verdict;
     v.summary = tally.Summary().dump();
     tally.End();

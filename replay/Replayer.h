@@ -71,7 +71,7 @@ private:
     RunTally tally;
     StateDigest digest;
     ByteReader reader{nullptr, 0};
-    float lastFrameTime = FrameCodec::kFirstFrameTime;
+    float lastFrameTime = FrameCodec::kFirstFrameTime;  // or the cut recording's
     ReplayFrame frame;
     double clock = 0.0;
     int64_t played = 0;
@@ -79,6 +79,8 @@ private:
     std::optional<int64_t> differentAt;
     std::string difference;
     bool concluded = false;
+    bool rebased = false;  // a recording cut from a longer game: counts set as its scene woke
+    bool opened = false;   // and its opening checked
     Verdict verdict;
 };
 

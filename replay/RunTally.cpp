@@ -41,6 +41,17 @@ void RunTally::Stepped(float frameTime) {
     simulatedSeconds += frameTime;
 }
 
+RunTally::Counts RunTally::GetCounts() const {
+    return {frames, simulatedSeconds, levelsPlayed, SaveSystem::WriteCount() - savesAtBegin};
+}
+
+void RunTally::Resume(const Counts& c) {
+    frames = c.frames;
+    simulatedSeconds = c.simulatedSeconds;
+    levelsPlayed = c.levelsPlayed;
+    savesAtBegin = SaveSystem::WriteCount() - c.savesWritten;
+}
+
 void RunTally::End() {
     if (engine) engine->onSceneStarted = std::move(previousSceneStarted);
     previousSceneStarted = nullptr;

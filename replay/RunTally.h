@@ -27,6 +27,16 @@ public:
     // Stops counting and gives the engine back its onSceneStarted; before the engine goes.
     void End();
 
+    struct Counts {
+        int64_t frames = 0;
+        double simulatedSeconds = 0.0;
+        int levelsPlayed = 0;
+        int64_t savesWritten = 0;
+    };
+    Counts GetCounts() const;
+    // Counts on from these (a replay that starts mid-game); after Begin.
+    void Resume(const Counts& counts);
+
     // simulatedSeconds, frames, scene, levelsPlayed, money, stars, progress, tutorial, truck,
     // clawBought, clawRemaining, savesWritten.
     nlohmann::json Summary() const;

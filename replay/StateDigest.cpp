@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -38,20 +37,32 @@ struct Mix {
 }  // namespace
 
 void StateDigest::Begin() {
-    objectsAtBegin = ObjectTable::LiveCount();
     routinesAtBegin = RoutineScheduler::ActiveCount();
     savesAtBegin = SaveSystem::WriteCount();
+}
+
+StateDigest::Counts StateDigest::Since() const {
+    return {static_cast<int64_t>(RoutineScheduler::ActiveCount() - routinesAtBegin),
+            SaveSystem::WriteCount() - savesAtBegin};
+}
+
+void StateDigest::Rebase(const Counts& c) {
+    routinesAtBegin = RoutineScheduler::ActiveCount() - static_cast<uint64_t>(c.routines);
+    savesAtBegin = SaveSystem::WriteCount() - c.saves;
 }
 
 uint32_t StateDigest::Of(const Engine& engine) const {
     Mix m;
     for (uint32_t word : Random::State().s) m.U64(word);
     m.U64(static_cast<uint64_t>(Time::FrameCount()));
-    m.U64(ObjectTable::LiveCount() - objectsAtBegin);
     m.U64(RoutineScheduler::ActiveCount() - routinesAtBegin);
     m.U64(static_cast<uint64_t>(SaveSystem::WriteCount() - savesAtBegin));
     const Scene* scene = engine.ActiveScene();
     m.U64(static_cast<uint64_t>(scene ? scene->BuildIndex() : -1));
+    // The scene's own components, not the process's objects: templates loaded once and kept
+    // are objects too, and a replay that starts mid-game loads them at other moments.
+    m.U64(scene ? scene->BehaviourCount() : 0);
+    m.U64(scene ? scene->IndexedCount() : 0);
     if (const GameController* gc = GameController::instance.Get()) {
         m.U64(static_cast<uint64_t>(gc->money));
         m.U64(static_cast<uint64_t>(gc->countofStars));

@@ -79,6 +79,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     accumulator = 0.0;
     Time::fixedDeltaTime = scene->FixedTimeStep();
     scene->GetSystem<UiSystem>();
+    if (onSceneActivating) onSceneActivating(*scene);
     scene->Activate();
     if (onSceneStarted) onSceneStarted(*scene);
 }

@@ -49,6 +49,9 @@ class Reader:
     def f32(self):
         return struct.unpack("<f", self.take(4))[0]
 
+    def f64(self):
+        return struct.unpack("<d", self.take(8))[0]
+
     def varint(self):
         value, shift = 0, 0
         while True:
@@ -104,6 +107,24 @@ def read_frame(r, last_time):
     return f, last_time
 
 
+def read_resume(p):
+    r = {"scene": p.varint(), "random": [p.u32() for _ in range(4)], "sinceStart": p.f64(), "frameCount": p.varint(),
+         "deltaTime": p.f32(), "sdkClock": p.f64(), "lastFrameTime": p.f32(), "screen": [p.varint(), p.varint()]}
+    flags = p.u8()
+    session, now, last, ready, level = p.f64(), p.f64(), p.f64(), p.f64(), p.svarint()
+    r["openingAnimation"] = bool(flags & 8)
+    r["sdk"] = {"started": bool(flags & 1), "sessionStart": session, "now": now,
+                "lastInterstitialAt": last if flags & 2 else None, "videoReadyAt": ready,
+                "level": level if flags & 4 else None}
+    for name in ("steps",):
+        r[name] = p.varint()
+    r["simulatedSeconds"] = p.f64()
+    for name in ("levelsPlayed", "savesWritten", "routines"):
+        r[name] = p.varint()
+    r["openDigest"] = "%08x" % p.u32()
+    return r
+
+
 def read(path):
     data = open(path, "rb").read()
     if data[:8] != b"SCOOPREC":
@@ -126,8 +147,10 @@ def read(path):
         elif tag == "FILE":
             name = p.text()
             out["files"].append({"name": name, "bytes": len(p.rest())})
+        elif tag == "RESM":
+            out["resume"] = read_resume(p)
         elif tag == "FRMS":
-            last = 1.0 / 60.0
+            last = out["resume"]["lastFrameTime"] if "resume" in out else 1.0 / 60.0
             for _ in range(p.varint()):
                 frame, last = read_frame(p, last)
                 out["frames"].append(frame)
