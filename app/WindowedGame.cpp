@@ -14,6 +14,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Haptics.h"
+#include "engine/core/ReplayExport.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -156,6 +157,8 @@ bool WindowedGame::Frame() {
     DrawOverlays(frameTime);
     ui.End();
     drawCalls = renderer.LastStats().drawCalls + ui.DrawCalls();
+    // Between frames, so a recording handed out ends on a whole one.
+    ReplayExport::RunRequested();
     return true;
 }
 

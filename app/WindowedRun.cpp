@@ -13,6 +13,7 @@
 #include "bot/PlayerBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
+#include "engine/core/ReplayExport.h"
 #include "feedback/LaunchScreen.h"
 #include "replay/Recorder.h"
 #include "replay/Replayer.h"
@@ -54,6 +55,14 @@ int RunWindowed(const WindowedRunOptions& o) {
             return 1;
         }
         options.recorder = recorder.get();
+        ReplayExport::SetHandler([&recorder] {
+            std::string problem;
+            if (recorder->WriteNow(problem)) {
+                std::printf("scoop: the recording so far is in %s\n", recorder->File().string().c_str());
+            } else {
+                std::fprintf(stderr, "scoop: --record: %s\n", problem.c_str());
+            }
+        });
     }
     if (!game.Open(options, error)) {
         std::fprintf(stderr, "scoop: %s; run with --headless where there is no display\n", error.c_str());
@@ -79,6 +88,7 @@ int RunWindowed(const WindowedRunOptions& o) {
     // Compared while the game is still there; a window closed early leaves it unjudged.
     if (o.replayer && o.replayer->Done()) o.replayer->Conclude();
     if (code == 0 && !o.screenshot.empty()) std::printf("scoop: screenshot written to %s\n", o.screenshot.c_str());
+    ReplayExport::SetHandler(nullptr);
     if (recorder && !recorder->Finish(error)) {
         std::fprintf(stderr, "scoop: --record: %s\n", error.c_str());
         return 1;

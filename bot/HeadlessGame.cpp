@@ -12,6 +12,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/ReplayExport.h"
 #include "engine/runtime/HeadlessRunner.h"
 #include "engine/scene/Scene.h"
 #include "feedback/RecordingBridge.h"
@@ -91,6 +92,7 @@ bool HeadlessGame::Run(int64_t frames, const std::function<bool()>& stop) {
     runner->Run(frames, [&] {
         if (bot) bot->AfterFrame();
         if (trace) trace->AfterFrame(SimulatedSeconds());
+        ReplayExport::RunRequested();
         stopped = (stop && stop()) || (options.untilCleared && GameCleared());
         return stopped;
     });

@@ -30,10 +30,6 @@ public:
         // become it before the scene loads. Without it the saved scene opens.
         std::optional<int> level;
         bool bot = false;
-        // The bot's hand: 0 a machine's, else the seed of a human's noise (BotFinger::SetJitter).
-        uint64_t jitter = 0;
-        // The bot looks at the settings once, this many seconds in (SettingsPlay); 0 never.
-        double botSettingsAt = 0.0;
         uint64_t seed = 1;
         // A time series of the run for reports (PlayTrace); none when empty.
         std::string tracePath;
@@ -42,6 +38,10 @@ public:
         bool untilCleared = false;
         // Records the run (begun by the caller, finished by it after Run); it outlives the game's run.
         Recorder* recorder = nullptr;
+        // The bot's hand: 0 a machine's, else the seed of a human's noise (BotFinger::SetJitter).
+        uint64_t jitter = 0;
+        // The bot looks at the settings once, this many seconds in (SettingsPlay); 0 never.
+        double botSettingsAt = 0.0;
     };
 
     explicit HeadlessGame(Options options);

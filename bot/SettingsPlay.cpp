@@ -72,11 +72,19 @@ bool SettingsPlay::BeforeFrame(Scene& scene, BotFinger& finger, int64_t frame) {
             Tap(scene, finger, (std::string(kPanel) + "/Window/Privacy").c_str());
             step = Step::PrivacyUp;
             break;
+        case Step::Replay:
+            // As a player reporting something odd would: the platform hands out the recording.
+            Tap(scene, finger, (std::string(kPanel) + "/Window/Replay").c_str());
+            step = Step::Done;
+            break;
+        case Step::Done:
+            Tap(scene, finger, (std::string(kPanel) + "/Window/Done").c_str());
+            step = Step::Finished;
+            return true;
         case Step::PrivacyUp:
             // The privacy screen closes by itself headless; the windowed bot closes it.
             if (SdkScreenUp()) return true;
-            Tap(scene, finger, (std::string(kPanel) + "/Window/Done").c_str());
-            step = Step::Finished;
+            step = Step::Replay;
             return true;
         case Step::Finished: return false;
     }

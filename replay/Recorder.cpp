@@ -171,7 +171,7 @@ Recorder::~Recorder() {
 bool Recorder::Begin(std::string& error) {
     Recording::Header& h = frames->start.header;
     h.build = BuildInfo::Version();
-    if (!ContentHash::Of(options.contentDir, h.contentHash, error)) return false;
+    if (!options.hashContentLate && !ContentHash::Of(options.contentDir, h.contentHash, error)) return false;
     h.seed = options.seed;
     h.level = options.level;
     h.startScreen = options.startScreen;
@@ -220,6 +220,10 @@ void Recorder::Background(bool entering) {
 }
 
 Recording Recorder::Snapshot() const {
+    if (options.hashContentLate && !contentHashed) {
+        std::string error;
+        contentHashed = ContentHash::Of(options.contentDir, frames->start.header.contentHash, error);
+    }
     Recording rec = frames->start;
     frames->CopyTo(rec);
     Recording::Ending end;
@@ -229,6 +233,10 @@ Recording Recorder::Snapshot() const {
         end.save = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     rec.ending = std::move(end);
     return rec;
+}
+
+bool Recorder::WriteNow(std::string& error) {
+    return ReplayFile::Save(options.file, Snapshot(), error);
 }
 
 bool Recorder::Finish(std::string& error) {

@@ -39,6 +39,9 @@ public:
         // Keeps only the last this many seconds of play (the browser's recording), starting
         // from the latest level start that far back that was quiet (ResumePoint); 0 keeps all.
         double keepSeconds = 0.0;
+        // The content's hash taken when the recording is first handed out, not at Begin: the
+        // browser's content never changes under it, and its start stays quick.
+        bool hashContentLate = false;
     };
 
     explicit Recorder(Options options);
@@ -58,12 +61,15 @@ public:
     // The recording as it stands, ended after the last frame that ran (with the summary and
     // the save file of now): what the browser hands out as a file while play goes on.
     Recording Snapshot() const;
+    // Writes Snapshot() to the file and goes on recording (the settings' "SAVE REPLAY").
+    bool WriteNow(std::string& error);
     // Stops recording and writes Snapshot() to the file.
     bool Finish(std::string& error);
     // Stops recording: nothing more is taken in. Before the engine goes.
     void End();
 
     int64_t FrameCount() const;
+    const std::filesystem::path& File() const { return options.file; }
 
 private:
     static constexpr int64_t kFramesBetweenWrites = 3600;
@@ -71,6 +77,7 @@ private:
     class Frames;
     Options options;
     int64_t writtenAt = 0;  // frames in the file so far
+    mutable bool contentHashed = false;
     std::shared_ptr<Frames> frames;
 };
 

@@ -70,6 +70,8 @@ try {
         m.removeRunDependency('scoop-storage');
       });
     }],
+    // The last replay file handed out, for the tests.
+    onReplaySaved: (bytes, name) => { scoop.lastReplay = { name, size: bytes.length }; },
     onFirstFrame: () => {
       scoop.loadMs = performance.now();
       message.style.display = 'none';
@@ -79,6 +81,7 @@ try {
   scoop.status = () => JSON.parse(module.UTF8ToString(module._scoop_status_json()));
   scoop.sync = sync;
   scoop.background = () => module._scoop_background();
+  scoop.saveReplay = () => module._scoop_save_replay();
   scoop.fs = module.FS;
   // A closed tab or a page sent away still writes the last save.
   addEventListener('pagehide', sync);

@@ -8,4 +8,6 @@ void scoop_web_resume_audio_on_input();
 void scoop_web_sync_storage();
 void scoop_web_first_frame();
 void scoop_web_viewport_size(int* width, int* height);
+// Hands the bytes to the player as a downloaded replay file.
+void scoop_web_save_file(const unsigned char* data, int size);
 }

@@ -91,7 +91,7 @@ CASES = [
          jitter=104, seeds=list(range(1, 60)), check=watched_chest_video),
     Case("save-fault", "level 2 with the save's write failing at the first purchase (SCOOP_SAVE_FAULTS)", prelude=60,
          seconds=90, jitter=105, fault_at_first_purchase=True, check=bought_while_failing),
-    Case("settings", "level 2: the settings opened, sound and vibration off, the privacy screen", prelude=60,
+    Case("settings", "level 2: the settings opened, sound and vibration off, the privacy screen, SAVE REPLAY", prelude=60,
          seconds=60, jitter=106, settings_at=10, check=changed_settings),
 ]
 
