@@ -53,6 +53,10 @@ public:
         }
         current.stepped = true;
         current.pointers.insert(current.pointers.end(), pointers.begin(), pointers.end());
+        // Keys only when they are more than the keys held at the last step.
+        const uint32_t keys = Input::Bits();
+        if (keys != heldKeys) current.keys = keys;
+        heldKeys = keys & ((1u << static_cast<int>(Key::Count)) - 1);
         tally.Stepped(current.frameTime);
     }
     void NextFrame() {
@@ -145,6 +149,7 @@ public:
     std::pair<int, int> screen{0, 0};
     bool ticked = false;
     bool warned = false;
+    uint32_t heldKeys = 0;
     Recording start;  // header and files
 
     struct Checkpoint {

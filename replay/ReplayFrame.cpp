@@ -14,8 +14,9 @@ enum Flag : uint8_t {
     kCloses = 1 << 3,
     kStep = 1 << 4,
     kPointers = 1 << 5,
+    kKeys = 1 << 6,
 };
-constexpr uint8_t kKnownFlags = kFocus | kScreen | kTime | kCloses | kStep | kPointers;
+constexpr uint8_t kKnownFlags = kFocus | kScreen | kTime | kCloses | kStep | kPointers | kKeys;
 
 // A close in one byte: bits 0-1 the screen, 2-3 the phase, 4 watched to the end, 5 personalised
 // adverts, 6 analytics.
@@ -59,6 +60,7 @@ void FrameCodec::Write(ByteWriter& out, const ReplayFrame& f, float& lastFrameTi
     if (!f.closes.empty()) flags |= kCloses;
     if (f.stepped) flags |= kStep;
     if (f.stepped && !f.pointers.empty()) flags |= kPointers;
+    if (f.stepped && f.keys) flags |= kKeys;
     out.U8(flags);
     if (f.background) out.U8(*f.background ? 0 : 1);
     if (f.screen) {
@@ -82,12 +84,14 @@ void FrameCodec::Write(ByteWriter& out, const ReplayFrame& f, float& lastFrameTi
             out.F32(p.position.y);
         }
     }
+    if (flags & kKeys) out.Varint(*f.keys);
     out.U32(f.digest);
 }
 
 bool FrameCodec::Read(ByteReader& in, ReplayFrame& f, float& lastFrameTime) {
     const uint8_t flags = in.U8();
-    if (!in.Ok() || (flags & ~kKnownFlags) || ((flags & kPointers) && !(flags & kStep))) return false;
+    if (!in.Ok() || (flags & ~kKnownFlags) || ((flags & (kPointers | kKeys)) && !(flags & kStep)))
+        return false;
     f.background.reset();
     if (flags & kFocus) {
         const uint8_t v = in.U8();
@@ -132,6 +136,12 @@ bool FrameCodec::Read(ByteReader& in, ReplayFrame& f, float& lastFrameTime) {
                 return false;
             f.pointers.push_back({static_cast<PointerInput::Kind>(kind), static_cast<int>(id), Vec2(x, y)});
         }
+    }
+    f.keys.reset();
+    if (flags & kKeys) {
+        const uint64_t keys = in.Varint();
+        if (keys > Input::kAllBits) return false;
+        f.keys = static_cast<uint32_t>(keys);
     }
     f.digest = in.U32();
     return in.Ok();

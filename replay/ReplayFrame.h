@@ -30,8 +30,8 @@ struct SdkClose {
 
 // Everything the game took in during one frame of the loop, in the order the loop hands it
 // over: going to the background, the screen size, the frame's time, the SDK's screens that
-// closed, and the pointer events of the game's step (if it stepped). Ends with the digest of
-// the state the frame left (StateDigest).
+// closed, and the pointer events and keys of the game's step (if it stepped). Ends with the
+// digest of the state the frame left (StateDigest).
 struct ReplayFrame {
     std::optional<bool> background;  // true: went to the background (the save is synced); false: back
     std::optional<std::pair<int, int>> screen;
@@ -39,6 +39,9 @@ struct ReplayFrame {
     std::vector<SdkClose> closes;
     bool stepped = false;
     std::vector<PointerInput> pointers;
+    // The keys as the step saw them (Input::Bits), when they were not the last step's held
+    // keys alone.
+    std::optional<uint32_t> keys;
     uint32_t digest = 0;
 };
 

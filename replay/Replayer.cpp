@@ -138,6 +138,9 @@ bool Replayer::PlayFrame(std::optional<float>& stepped) {
     PublisherSdk::Instance().Tick(tickAt);
     if (frame.stepped) {
         for (const PointerInput& p : frame.pointers) engine->QueuePointer(p);
+        const uint32_t keys = frame.keys.value_or(heldKeys);
+        Input::SetBits(keys);
+        heldKeys = keys & ((1u << static_cast<int>(Key::Count)) - 1);
         engine->Step(frame.frameTime);
         tally.Stepped(frame.frameTime);
         stepped = frame.frameTime;

@@ -74,6 +74,7 @@ private:
     float lastFrameTime = FrameCodec::kFirstFrameTime;  // or the cut recording's
     ReplayFrame frame;
     double clock = 0.0;
+    uint32_t heldKeys = 0;  // at the last step
     int64_t played = 0;
     int64_t stopAfter = -1;
     std::optional<int64_t> differentAt;

@@ -47,6 +47,7 @@ std::vector<ReplayFrame> SampleFrames() {
     frames[5].background = false;
     frames[5].frameTime = 1.0f / 60.0f;
     frames[5].stepped = true;
+    frames[5].keys = 1u | (1u << 9);  // Space held, pressed in this step
     frames[5].digest = 42;
     return frames;
 }
@@ -79,7 +80,7 @@ bool SameFrame(const ReplayFrame& a, const ReplayFrame& b) {
         if (p.kind != q.kind || p.pointerId != q.pointerId || p.position != q.position) return false;
     }
     return a.background == b.background && a.screen == b.screen && a.frameTime == b.frameTime &&
-           a.closes == b.closes && a.stepped == b.stepped && a.digest == b.digest;
+           a.closes == b.closes && a.stepped == b.stepped && a.keys == b.keys && a.digest == b.digest;
 }
 
 TEST(ReplayFile, ReadsBackWhatItWrote) {
@@ -217,6 +218,21 @@ TEST(FrameCodec, RefusesValuesNoLoopProduces) {
              f.pointers = {{PointerInput::Kind::Down, 1, {1.0f, 1.0f}}};
          },
          [](auto& b) { b[0] &= static_cast<uint8_t>(~(1 << 4)); }},
+        {"keys without a step",
+         [](ReplayFrame& f) {
+             f.stepped = true;
+             f.keys = 1;
+         },
+         [](auto& b) { b[0] &= static_cast<uint8_t>(~(1 << 4)); }},
+        {"a key past the last",
+         [](ReplayFrame& f) {
+             f.stepped = true;
+             f.keys = 1;
+         },
+         [](auto& b) {
+             b[1] = 0x80;
+             b.insert(b.begin() + 2, {0x80, 0x80, 0x40});
+         }},
         {"a video outcome on a card",
          [](ReplayFrame& f) {
              f.closes.resize(1);

@@ -79,7 +79,7 @@ class Reader:
 
 def read_frame(r, last_time):
     flags = r.u8()
-    if flags & 0xC0 or (flags & 0x20 and not flags & 0x10):
+    if flags & 0x80 or (flags & 0x60 and not flags & 0x10):
         raise Bad("frame flags 0x%02x" % flags)
     f = {}
     if flags & 1:
@@ -103,6 +103,8 @@ def read_frame(r, last_time):
     f["stepped"] = bool(flags & 16)
     if flags & 32:
         f["pointers"] = [[KINDS[r.u8()], r.svarint(), r.f32(), r.f32()] for _ in range(r.varint())]
+    if flags & 64:
+        f["keys"] = r.varint()
     f["digest"] = "%08x" % r.u32()
     return f, last_time
 
