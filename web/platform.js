@@ -1,61 +1,62 @@
 // The browser platform's calls from app/web/ (vibration, audio unlock, storage sync).
 
 mergeInto(LibraryManager.library, {
-    scoop_web_can_vibrate: function() {
-        return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0;
-    },
+  scoop_web_can_vibrate: function () {
+    return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0;
+  },
 
-    // navigator.vibrate refuses (returns false) without a user gesture or on a hidden page.
-    scoop_web_vibrate: function(milliseconds) {
-        try {
-            return navigator.vibrate(milliseconds) ? 1 : 0;
-        } catch (e) {
-            return 0;
-        }
-    },
+  // navigator.vibrate refuses (returns false) without a user gesture or on a hidden page.
+  scoop_web_vibrate: function (milliseconds) {
+    try {
+      return navigator.vibrate(milliseconds) ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
+  },
 
-    // Browsers start Web Audio suspended until the player touches the page.
-    scoop_web_resume_audio_on_input__deps: ['$AL'],
-    scoop_web_resume_audio_on_input: function() {
-        var resume = function() {
-            if (!AL.contexts) return;
-            for (var k in AL.contexts) {
-                var c = AL.contexts[k];
-                if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
-            }
-        };
-        ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function(
-            name) { document.addEventListener(name, resume, true); });
-    },
+  // Browsers start Web Audio suspended until the player touches the page.
+  scoop_web_resume_audio_on_input__deps: ['$AL'],
+  scoop_web_resume_audio_on_input: function () {
+    var resume = function () {
+      if (!AL.contexts) return;
+      for (var k in AL.contexts) {
+        var c = AL.contexts[k];
+        if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+      }
+    };
+    ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (name) {
+      document.addEventListener(name, resume, true);
+    });
+  },
 
-    // Writes /persistent to IndexedDB (page.js coalesces overlapping calls).
-    scoop_web_sync_storage: function() {
-        if (Module['scoopSync']) Module['scoopSync']();
-    },
+  // Writes /persistent to IndexedDB (page.js coalesces overlapping calls).
+  scoop_web_sync_storage: function () {
+    if (Module['scoopSync']) Module['scoopSync']();
+  },
 
-    // The page's viewport in CSS pixels: the canvas fills it (portrait on a phone).
-    scoop_web_viewport_size: function(width, height) {
-        HEAP32[width >> 2] = window.innerWidth;
-        HEAP32[height >> 2] = window.innerHeight;
-    },
+  // The page's viewport in CSS pixels: the canvas fills it (portrait on a phone).
+  scoop_web_viewport_size: function (width, height) {
+    HEAP32[width >> 2] = window.innerWidth;
+    HEAP32[height >> 2] = window.innerHeight;
+  },
 
-    // A replay file to the player: the browser's download, named with the time it was saved.
-    scoop_web_save_file: function(data, size) {
-        var bytes = HEAPU8.slice(data, data + size);
-        var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
-        var name = 'scoop-' + stamp + '.scooprec';
-        if (Module['onReplaySaved']) Module['onReplaySaved'](bytes, name);
-        var url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-        var link = document.createElement('a');
-        link.href = url;
-        link.download = name;
-        document.body.appendChild(link);
-        link.click();
-        link.remove();
-        setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
-    },
+  // A replay file to the player: the browser's download, named with the time it was saved.
+  scoop_web_save_file: function (data, size) {
+    var bytes = HEAPU8.slice(data, data + size);
+    var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    var name = 'scoop-' + stamp + '.scooprec';
+    if (Module['onReplaySaved']) Module['onReplaySaved'](bytes, name);
+    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  },
 
-    scoop_web_first_frame: function() {
-        if (Module['onFirstFrame']) Module['onFirstFrame']();
-    },
+  scoop_web_first_frame: function () {
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+  },
 });
