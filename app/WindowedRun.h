@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Input.h"
+
 namespace scoop {
 
 class Replayer;
@@ -33,6 +35,8 @@ struct WindowedRunOptions {
     std::string saveFaults;  // for the recording: SCOOP_SAVE_FAULTS as it was set
     // Shows a replay instead of the player's game; the data folder is prepared by it.
     Replayer* replayer = nullptr;
+    // Edges covered as on a phone, in window points; none by default.
+    ScreenInsets safeArea;
 };
 
 // 0 on success; 1 when the game cannot start (no display: a message says so).

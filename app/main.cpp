@@ -13,6 +13,7 @@
 #include "bot/HeadlessGame.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Input.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "replay/Recorder.h"
@@ -51,13 +52,36 @@ struct Options {
     double recordLast = 0.0;
     std::string replay;
     std::string saveFaults;  // SCOOP_SAVE_FAULTS, for a recording
+    std::string safeAreaText;
+    scoop::ScreenInsets safeArea;
 };
+
+// The largest inset taken, in window points: far beyond any phone's notch.
+constexpr double kMaxInset = 4096.0;
+
+// "T,R,B,L": four numbers of window points, none negative.
+bool ParseSafeArea(const std::string& text, scoop::ScreenInsets& out) {
+    double v[4] = {0, 0, 0, 0};
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf%n", &v[0], &v[1], &v[2], &v[3], &used) != 4 ||
+        used != static_cast<int>(text.size())) {
+        return false;
+    }
+    for (double x : v) {
+        if (!(x >= 0.0 && x <= kMaxInset)) return false;
+    }
+    out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+    return true;
+}
 
 // The longest run asked for by time: a day.
 constexpr double kMaxSeconds = 86400.0;
 
 // What is wrong with the options that the parser cannot judge; empty when nothing is.
-std::string CheckOptions(Options& opt, bool secondsGiven, bool seedGiven, bool dataDirGiven) {
+std::string CheckOptions(Options& opt, bool secondsGiven, bool seedGiven, bool dataDirGiven, bool safeAreaGiven) {
+    if (safeAreaGiven && !ParseSafeArea(opt.safeAreaText, opt.safeArea)) {
+        return "--safe-area: expected T,R,B,L, four numbers of points from 0 to 4096, got '" + opt.safeAreaText + "'";
+    }
     if (secondsGiven && !(opt.seconds >= 1.0 / 60.0 && opt.seconds <= kMaxSeconds)) {
         char got[64];
         std::snprintf(got, sizeof got, "%g", opt.seconds);
@@ -190,6 +214,8 @@ int main(int argc, char** argv) {
     shotOpt->needs(framesOpt);
     auto* windowOpt = app.add_option("--window", opt.window, "Window size WxH")->capture_default_str();
     app.add_flag("--stats", opt.stats, "Show frame rate and draw calls (F3 toggles)");
+    auto* safeAreaOpt = app.add_option("--safe-area", opt.safeAreaText,
+                                       "Screen edges covered as on a phone (notch, home bar), T,R,B,L in window points");
     auto* seedOpt = app.add_option("--seed", opt.seedText, "Seed of the random numbers (0 to 4294967295)");
     auto* dataDirOpt = app.add_option("--data-dir", opt.dataDir, "Folder for the save file and settings");
     app.add_flag("--until-cleared", opt.untilCleared, "End the headless run once every level has two stars or more");
@@ -224,7 +250,7 @@ int main(int argc, char** argv) {
     opt.levelGiven = levelOpt->count() > 0;
     opt.windowGiven = windowOpt->count() > 0;
     if (std::string problem = CheckOptions(opt, secondsOpt->count() > 0, seedOpt->count() > 0,
-                                           dataDirOpt->count() > 0);
+                                           dataDirOpt->count() > 0, safeAreaOpt->count() > 0);
         !problem.empty()) {
         std::fprintf(stderr, "scoop: %s\n", problem.c_str());
         return 2;
@@ -261,6 +287,7 @@ int main(int argc, char** argv) {
     windowed.recordLast = opt.recordLast;
     windowed.seed = opt.seed;
     windowed.saveFaults = opt.saveFaults;
+    windowed.safeArea = opt.safeArea;
     if (!scoop::ParseWindowSize(opt.window, windowed.width, windowed.height)) {
         std::fprintf(stderr, "scoop: --window: expected WxH, got %s\n", opt.window.c_str());
         return 2;

@@ -36,6 +36,10 @@ public:
             current.screen = size;
             screen = size;
         }
+        if (!(Screen::safeInsets == insets)) {
+            current.insets = Screen::safeInsets;
+            insets = Screen::safeInsets;
+        }
     }
     void SdkClosed(const SdkClose& close) override {
         if (!engine) return;
@@ -125,6 +129,7 @@ public:
             rec.header.startScreen = false;
             rec.header.screenWidth = base->resume.screenWidth;
             rec.header.screenHeight = base->resume.screenHeight;
+            rec.header.insets = base->resume.insets;
         }
         rec.frames = encoded;
         rec.frameCount = count;
@@ -147,6 +152,7 @@ public:
     float lastFrameTime = FrameCodec::kFirstFrameTime;
     float nextFrameTime = FrameCodec::kFirstFrameTime;
     std::pair<int, int> screen{0, 0};
+    ScreenInsets insets;
     bool ticked = false;
     bool warned = false;
     uint32_t heldKeys = 0;
@@ -185,6 +191,8 @@ bool Recorder::Begin(std::string& error) {
     h.screenHeight = Screen::height;
     h.saveFaults = options.saveFaults;
     frames->screen = {Screen::width, Screen::height};
+    h.insets = Screen::safeInsets;
+    frames->insets = Screen::safeInsets;
     return DataFolder::Snapshot(Paths::PersistentDataPath(), frames->start.files, error);
 }
 

@@ -22,6 +22,19 @@ constexpr uint64_t kMaxFrames = 1ull << 32;
 
 enum HeaderFlag : uint8_t { kStartScreen = 1, kClockAfterFrame = 2 };
 
+void WriteInsets(ByteWriter& w, const ScreenInsets& in) {
+    for (float v : {in.top, in.right, in.bottom, in.left}) w.F32(v);
+}
+
+bool ReadInsets(ByteReader& r, ScreenInsets& in) {
+    bool ok = true;
+    for (float* v : {&in.top, &in.right, &in.bottom, &in.left}) {
+        *v = r.F32();
+        ok = ok && std::isfinite(*v) && *v >= 0.0f && *v <= 16384.0f;
+    }
+    return ok;
+}
+
 void Chunk(std::vector<uint8_t>& out, const char tag[4], const std::vector<uint8_t>& payload) {
     ByteWriter w(out);
     w.Bytes(tag, 4);
@@ -50,13 +63,14 @@ bool ReadHeader(ByteReader& r, Recording::Header& h, std::string& error) {
     const uint8_t flags = r.U8();
     const uint64_t w = r.Varint();
     const uint64_t hgt = r.Varint();
+    const bool insetsOk = ReadInsets(r, h.insets);
     h.saveFaults = r.Str(kMaxText);
     if (!r.AtEnd()) {
         error = "its header is cut short or too long";
         return false;
     }
-    if (level > 100000 || (flags & ~(kStartScreen | kClockAfterFrame)) || w < 1 || w > 16384 || hgt < 1 ||
-        hgt > 16384 || h.seed > 0xffffffffull) {
+    if (!insetsOk || level > 100000 || (flags & ~(kStartScreen | kClockAfterFrame)) || w < 1 || w > 16384 ||
+        hgt < 1 || hgt > 16384 || h.seed > 0xffffffffull) {
         error = "its header holds values no recording has";
         return false;
     }
@@ -80,6 +94,7 @@ void WriteResume(ByteWriter& w, const Recording::Resume& r) {
     w.F32(r.lastFrameTime);
     w.Varint(static_cast<uint64_t>(r.screenWidth));
     w.Varint(static_cast<uint64_t>(r.screenHeight));
+    WriteInsets(w, r.insets);
     w.U8(static_cast<uint8_t>((r.sdkStarted ? kStarted : 0) |
                               (r.sdkLastInterstitialAt ? kLastInterstitial : 0) |
                               (r.sdkLevel ? kSdkLevel : 0) | (r.openingAnimation ? kOpening : 0)));
@@ -110,6 +125,7 @@ bool ReadResume(ByteReader& p, Recording::Resume& r) {
     r.lastFrameTime = p.F32();
     const uint64_t w = p.Varint();
     const uint64_t h = p.Varint();
+    const bool insetsOk = ReadInsets(p, r.insets);
     const uint8_t flags = p.U8();
     r.sdkSessionStart = p.F64();
     r.sdkNow = p.F64();
@@ -123,9 +139,9 @@ bool ReadResume(ByteReader& p, Recording::Resume& r) {
     const uint64_t routines = p.Varint();
     r.openDigest = p.U32();
     constexpr uint64_t kMany = 1ull << 40;
-    if (!p.AtEnd() || scene > 100000 || frameCount > kMany || w < 1 || w > 16384 || h < 1 || h > 16384 ||
-        (flags & ~(kStarted | kLastInterstitial | kSdkLevel | kOpening)) || level < -1 || level > 100000 ||
-        steps > kMany || levels > kMany || saves > kMany || routines > kMany) {
+    if (!insetsOk || !p.AtEnd() || scene > 100000 || frameCount > kMany || w < 1 || w > 16384 || h < 1 ||
+        h > 16384 || (flags & ~(kStarted | kLastInterstitial | kSdkLevel | kOpening)) || level < -1 ||
+        level > 100000 || steps > kMany || levels > kMany || saves > kMany || routines > kMany) {
         return false;
     }
     for (double v :
@@ -165,6 +181,7 @@ std::vector<uint8_t> ReplayFile::Encode(const Recording& rec) {
                               (rec.header.sdkClockAfterFrame ? kClockAfterFrame : 0)));
     h.Varint(static_cast<uint64_t>(rec.header.screenWidth));
     h.Varint(static_cast<uint64_t>(rec.header.screenHeight));
+    WriteInsets(h, rec.header.insets);
     h.Str(rec.header.saveFaults);
     Chunk(out, "HEAD", head);
 

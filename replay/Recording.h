@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Input.h"
+
 namespace scoop {
 
 // A recorded game as the replay file holds it (docs/replay-format.md): what it was recorded
@@ -23,6 +25,7 @@ struct Recording {
         bool sdkClockAfterFrame = false;
         int screenWidth = 1080;
         int screenHeight = 1920;
+        ScreenInsets insets;     // the screen's covered edges
         std::string saveFaults;  // SCOOP_SAVE_FAULTS as it was set, empty for none
     };
     struct File {
@@ -41,6 +44,7 @@ struct Recording {
         float lastFrameTime = 0.0f;  // the frame time the first frame's is written against
         int screenWidth = 1080;
         int screenHeight = 1920;
+        ScreenInsets insets;
         bool openingAnimation = false;  // the scene transition's flag, which outlives scenes
         // The SDK's pacing (OfflineSdk::Pacing).
         bool sdkStarted = false;

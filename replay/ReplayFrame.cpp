@@ -15,8 +15,9 @@ enum Flag : uint8_t {
     kStep = 1 << 4,
     kPointers = 1 << 5,
     kKeys = 1 << 6,
+    kInsets = 1 << 7,
 };
-constexpr uint8_t kKnownFlags = kFocus | kScreen | kTime | kCloses | kStep | kPointers | kKeys;
+constexpr uint8_t kKnownFlags = kFocus | kScreen | kTime | kCloses | kStep | kPointers | kKeys | kInsets;
 
 // A close in one byte: bits 0-1 the screen, 2-3 the phase, 4 watched to the end, 5 personalised
 // adverts, 6 analytics.
@@ -61,11 +62,15 @@ void FrameCodec::Write(ByteWriter& out, const ReplayFrame& f, float& lastFrameTi
     if (f.stepped) flags |= kStep;
     if (f.stepped && !f.pointers.empty()) flags |= kPointers;
     if (f.stepped && f.keys) flags |= kKeys;
+    if (f.insets) flags |= kInsets;
     out.U8(flags);
     if (f.background) out.U8(*f.background ? 0 : 1);
     if (f.screen) {
         out.Varint(static_cast<uint64_t>(f.screen->first));
         out.Varint(static_cast<uint64_t>(f.screen->second));
+    }
+    if (f.insets) {
+        for (float v : {f.insets->top, f.insets->right, f.insets->bottom, f.insets->left}) out.F32(v);
     }
     if (flags & kTime) {
         out.F32(f.frameTime);
@@ -104,6 +109,15 @@ bool FrameCodec::Read(ByteReader& in, ReplayFrame& f, float& lastFrameTime) {
         const uint64_t h = in.Varint();
         if (w < 1 || w > 16384 || h < 1 || h > 16384) return false;
         f.screen = std::make_pair(static_cast<int>(w), static_cast<int>(h));
+    }
+    f.insets.reset();
+    if (flags & kInsets) {
+        ScreenInsets in4;
+        for (float* v : {&in4.top, &in4.right, &in4.bottom, &in4.left}) {
+            *v = in.F32();
+            if (!std::isfinite(*v) || *v < 0.0f || *v > 16384.0f) return false;
+        }
+        f.insets = in4;
     }
     if (flags & kTime) {
         const float t = in.F32();

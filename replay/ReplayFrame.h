@@ -35,6 +35,7 @@ struct SdkClose {
 struct ReplayFrame {
     std::optional<bool> background;  // true: went to the background (the save is synced); false: back
     std::optional<std::pair<int, int>> screen;
+    std::optional<ScreenInsets> insets;  // the screen's covered edges, when they changed
     float frameTime = 1.0f / 60.0f;
     std::vector<SdkClose> closes;
     bool stepped = false;

@@ -59,6 +59,8 @@ bool Replayer::Prepare(std::string& error) {
     Application::isFocused = true;
     if (const auto& resume = recording.resume) {
         ResumePoint::PutBackGame(*resume);
+        screen = {Screen::width, Screen::height};
+        insets = Screen::safeInsets;
         lastFrameTime = resume->lastFrameTime;
         clock = resume->sdkClock;
         return true;
@@ -66,6 +68,9 @@ bool Replayer::Prepare(std::string& error) {
     Random::InitState(recording.header.seed);
     Screen::width = recording.header.screenWidth;
     Screen::height = recording.header.screenHeight;
+    Screen::safeInsets = recording.header.insets;
+    screen = {Screen::width, Screen::height};
+    insets = Screen::safeInsets;
     LaunchScreen::pending = recording.header.startScreen;
     return true;
 }
@@ -123,10 +128,12 @@ bool Replayer::PlayFrame(std::optional<float>& stepped) {
         Application::isFocused = !*frame.background;
         if (*frame.background) SaveSystem::SyncToDisk();
     }
-    if (frame.screen) {
-        Screen::width = frame.screen->first;
-        Screen::height = frame.screen->second;
-    }
+    // Every frame: the window sets its own screen before the replay's frame.
+    if (frame.screen) screen = *frame.screen;
+    if (frame.insets) insets = *frame.insets;
+    Screen::width = screen.first;
+    Screen::height = screen.second;
+    Screen::safeInsets = insets;
     const double frameTime = frame.frameTime;
     double tickAt = clock;
     clock += frameTime;

@@ -74,7 +74,9 @@ private:
     float lastFrameTime = FrameCodec::kFirstFrameTime;  // or the cut recording's
     ReplayFrame frame;
     double clock = 0.0;
-    uint32_t heldKeys = 0;  // at the last step
+    uint32_t heldKeys = 0;                   // at the last step
+    std::pair<int, int> screen{1080, 1920};  // as the recording has it now
+    ScreenInsets insets;
     int64_t played = 0;
     int64_t stopAfter = -1;
     std::optional<int64_t> differentAt;

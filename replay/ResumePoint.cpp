@@ -33,6 +33,7 @@ bool ResumePoint::Take(const Scene& next, bool saveFaults, Recording::Resume& r,
     r.deltaTime = Time::deltaTime;
     r.screenWidth = Screen::width;
     r.screenHeight = Screen::height;
+    r.insets = Screen::safeInsets;
     r.openingAnimation = SceneTransition::shouldPlayOpeningAnimation;
     const OfflineSdk::Pacing p = sdk->GetPacing();
     r.sdkStarted = p.started;
@@ -50,6 +51,7 @@ void ResumePoint::PutBackGame(const Recording::Resume& r) {
     Random::SetState(g);
     Screen::width = r.screenWidth;
     Screen::height = r.screenHeight;
+    Screen::safeInsets = r.insets;
     SceneTransition::shouldPlayOpeningAnimation = r.openingAnimation;
     LaunchScreen::pending = false;
 }

@@ -1,7 +1,8 @@
-// Starts the game: the navigation module first (the game's navigation calls go to it), the
-// save storage (IndexedDB) loaded into /persistent, then the game module with the query
-// (?level=N, ?bot=1, ?seed=N) as its arguments. window.scoop is the page's face for tests.
-import Recast from './recast/recast-navigation.wasm.js';
+// Starts the game: the save storage (IndexedDB) loaded into /persistent, then the game module
+// with the query (?level=N, ?bot=1, ?seed=N) as its arguments. window.scoop is the page's face
+// for tests. web/screens.js lays out the game's frame and shows the screens for what the
+// browser lacks.
+import * as screens from './screens.js';
 
 const message = document.getElementById('message');
 const canvas = document.getElementById('canvas');
@@ -16,7 +17,6 @@ if (query.get('bot') === '1') args.push('--bot');
 
 const scoop = {
   loadMs: null,        // navigation start to the first frame drawn
-  navReadyMs: null,
   syncs: 0,            // completed writes of /persistent to IndexedDB
   syncing: false,
   errors: [],
@@ -42,8 +42,12 @@ function sync() {
   scoop.syncing = true;
   module.FS.syncfs(false, (err) => {
     scoop.syncing = false;
-    if (err) console.error('scoop: saving to the browser storage failed', err);
-    else scoop.syncs += 1;
+    if (err) {
+      console.error('scoop: saving to the browser storage failed', err);
+      screens.showNoStorage();
+    } else {
+      scoop.syncs += 1;
+    }
     if (syncAgain) {
       syncAgain = false;
       sync();
@@ -51,14 +55,17 @@ function sync() {
   });
 }
 
-try {
-  const recast = await Recast();
-  scoop.navReadyMs = performance.now();
+const missing = screens.missingFeature();
+if (missing) {
+  scoop.errors.push('missing ' + missing);
+  message.style.display = 'none';
+  screens.showFailure(missing);
+} else try {
   module = await createScoop({
     canvas,
     arguments: args,
-    scoopRecast: recast,
     scoopSync: sync,
+    scoopLayout: screens.startLayout(canvas),
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
     preRun: [(m) => {
@@ -66,7 +73,10 @@ try {
       m.FS.mount(m.IDBFS, {}, '/persistent');
       m.addRunDependency('scoop-storage');
       m.FS.syncfs(true, (err) => {
-        if (err) console.error('scoop: reading the browser storage failed; starting without it', err);
+        if (err) {
+          console.error('scoop: reading the browser storage failed; starting without it', err);
+          screens.showNoStorage();
+        }
         m.removeRunDependency('scoop-storage');
       });
     }],
@@ -78,7 +88,7 @@ try {
     },
     onAbort: (what) => fail('The game stopped: ' + what),
   });
-  scoop.status = () => JSON.parse(module.UTF8ToString(module._scoop_status_json()));
+  scoop.status = () => screens.status(JSON.parse(module.UTF8ToString(module._scoop_status_json())), module);
   scoop.sync = sync;
   scoop.background = () => module._scoop_background();
   scoop.saveReplay = () => module._scoop_save_replay();

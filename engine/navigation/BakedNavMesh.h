@@ -14,12 +14,12 @@ struct NavBuildSettings;
 // A navigation mesh built when the content is generated and stored beside its scene, so a level
 // opens without running Recast.
 //
-// The file is RecastDemo's "MSET" layout, which the browser build's navigation package imports
-// as it is: a header (int 'MSET', int version 1, int tile count 1, dtNavMeshParams), then per
-// tile a 32-bit tile ref, an int size and the Detour tile data. After the tile comes a trailer
-// of our own that such readers never reach: uint32 'NSRC', uint32 version 1 and the 64-bit
-// hash of the navigation sources (ground pieces, footprints, build settings) the mesh was
-// built from. Every number is little-endian, as on every platform the game runs on.
+// The file is RecastDemo's "MSET" layout, which Detour tools read as it is: a header (int
+// 'MSET', int version 1, int tile count 1, dtNavMeshParams), then per tile a 32-bit tile ref,
+// an int size and the Detour tile data. After the tile comes a trailer of our own that such
+// readers never reach: uint32 'NSRC', uint32 version 1 and the 64-bit hash of the navigation
+// sources (ground pieces, footprints, build settings) the mesh was built from. Every number is
+// little-endian, as on every platform the game runs on.
 class BakedNavMesh {
 public:
     // The file beside a scene file: level_24.json -> level_24.navmesh.

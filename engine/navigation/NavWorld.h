@@ -89,8 +89,7 @@ private:
         glm::vec3 destination{0.0f};  // ground height, on the mesh
         glm::vec3 stepStart{0.0f};    // position at the last Update, for manual velocity
         glm::vec3 manualVelocity{0.0f};
-        // Where Update puts an agent without a destination back after the crowd step (in the
-        // browser also the polygon Move starts from).
+        // Where Update puts an agent without a destination back after the crowd step.
         NavMesh::PolyRef pinnedRef = 0;
         glm::vec3 pinnedMeshPos{0.0f};
         // The last point asked for as a destination and where it lies on the (unchanging)
@@ -109,11 +108,7 @@ private:
     bool RequestDestination(Agent& agent);
 
     NavMesh mesh;
-#ifdef __EMSCRIPTEN__
-    int crowd = 0;  // the browser navigation module's crowd (web/NavWorldWeb.cpp)
-#else
     std::unique_ptr<dtCrowd> crowd;
-#endif
     std::vector<Agent> agents;
 };
 

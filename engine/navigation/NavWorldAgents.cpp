@@ -2,8 +2,7 @@
 
 #include <cassert>
 
-// The agent table of a navigation world, the same over both crowd back ends (Detour here,
-// the browser's navigation module in web/).
+// The agent table of a navigation world.
 
 namespace scoop {
 

@@ -109,14 +109,6 @@ protected:
         PushMouse(SDL_MOUSEBUTTONUP, x, y);
         RunFrames(2);
     }
-    // With SCOOP_SHOTS_DIR set, what the window shows now goes to <dir>/<name>.png (the
-    // README's pictures of the HUD come from here).
-    void Shot(const char* name) const {
-        const char* dir = std::getenv("SCOOP_SHOTS_DIR");
-        if (!dir || !*dir) return;
-        std::string error;
-        EXPECT_TRUE(Screenshot::WritePng(std::string(dir) + "/" + name + ".png", pixels, size.x, size.y, error)) << error;
-    }
     bool Shown(const char* path) const {
         Node* n = At(path);
         return n && n->ActiveInHierarchy();

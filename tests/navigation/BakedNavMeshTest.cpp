@@ -2,8 +2,11 @@
 // on a mesh built at level start, and build after all (saying so once) when the bake is missing,
 // damaged or made from other ground and footprints.
 
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -33,6 +36,37 @@ const fs::path kContent = fs::path(SCOOP_SOURCE_DIR) / "content";
 std::vector<unsigned char> ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A Detour tile up to its bounding-volume tree, and the tree's leaves (each polygon's box) in
+// polygon order. Detour sorts the boxes with the C library's qsort, which is not stable: the
+// browser's C library puts boxes with equal corners in another order, so the inner nodes of a
+// tile built there differ from the baked one's while every polygon's box is the same.
+struct TileParts {
+    std::vector<unsigned char> beforeTree;
+    std::vector<std::array<unsigned short, 6>> leaves;
+    bool operator==(const TileParts&) const = default;
+};
+
+TileParts Parts(const std::vector<unsigned char>& tile) {
+    TileParts parts;
+    dtMeshHeader header;
+    if (tile.size() < sizeof header) return parts;
+    std::memcpy(&header, tile.data(), sizeof header);
+    const size_t treeBytes = sizeof(dtBVNode) * static_cast<size_t>(header.bvNodeCount);
+    const size_t tail = treeBytes + sizeof(dtOffMeshConnection) * static_cast<size_t>(header.offMeshConCount);
+    if (tail > tile.size()) return parts;
+    const size_t treeStart = tile.size() - tail;
+    parts.beforeTree.assign(tile.begin(), tile.begin() + static_cast<std::ptrdiff_t>(treeStart));
+    parts.leaves.resize(static_cast<size_t>(header.polyCount));
+    for (int n = 0; n < header.bvNodeCount; ++n) {
+        dtBVNode node;
+        std::memcpy(&node, tile.data() + treeStart + sizeof node * static_cast<size_t>(n), sizeof node);
+        if (node.i < 0 || node.i >= header.polyCount) continue;  // an inner node, or nonsense
+        parts.leaves[static_cast<size_t>(node.i)] = {node.bmin[0], node.bmin[1], node.bmin[2],
+                                                     node.bmax[0], node.bmax[1], node.bmax[2]};
+    }
+    return parts;
 }
 
 nlohmann::json* FirstHouse(nlohmann::json& nodes) {
@@ -89,7 +123,13 @@ TEST_F(BakedNavMeshTest, LevelsWalkTheSamePathsOnTheBakedMeshAsOnAFreshBuild) {
         ASSERT_TRUE(BakedNavMesh::Read(BakedNavMesh::PathFor(Level(level)), BakedNavMesh::SourceHash(input, settings),
                                        settings, baked, why))
             << why << " (regenerate with tools/levelgen/levelgen.py)";
+        const TileParts bakedParts = Parts(baked.tileData);
+        EXPECT_FALSE(bakedParts.beforeTree.empty());
+        EXPECT_TRUE(bakedParts == Parts(built.tileData));
+#ifndef __EMSCRIPTEN__
+        // Here the bake is this very build, to the byte.
         EXPECT_EQ(baked.tileData, built.tileData);
+#endif
         EXPECT_EQ(baked.polygonCount, built.polygonCount);
 
         const NavMesh fresh(built);

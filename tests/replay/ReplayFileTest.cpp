@@ -19,6 +19,7 @@ namespace {
 std::vector<ReplayFrame> SampleFrames() {
     std::vector<ReplayFrame> frames(6);
     frames[0].screen = std::make_pair(540, 960);
+    frames[0].insets = ScreenInsets{141.0f, 0.0f, 102.0f, 0.5f};
     frames[0].stepped = true;
     frames[0].pointers = {{PointerInput::Kind::Down, 1, {270.5f, 200.25f}},
                           {PointerInput::Kind::Move, 1, {300.0f, 250.0f}}};
@@ -62,6 +63,7 @@ Recording SampleRecording() {
     rec.header.sdkClockAfterFrame = true;
     rec.header.screenWidth = 1170;
     rec.header.screenHeight = 2532;
+    rec.header.insets = ScreenInsets{141.0f, 0.0f, 102.0f, 0.0f};
     rec.header.saveFaults = "fail-write=3";
     rec.files = {{"data.qnd", {1, 2, 3}}, {"sdk-consent.json", {}}};
     float time = FrameCodec::kFirstFrameTime;
@@ -79,7 +81,7 @@ bool SameFrame(const ReplayFrame& a, const ReplayFrame& b) {
         const PointerInput& q = b.pointers[i];
         if (p.kind != q.kind || p.pointerId != q.pointerId || p.position != q.position) return false;
     }
-    return a.background == b.background && a.screen == b.screen && a.frameTime == b.frameTime &&
+    return a.background == b.background && a.screen == b.screen && a.insets == b.insets && a.frameTime == b.frameTime &&
            a.closes == b.closes && a.stepped == b.stepped && a.keys == b.keys && a.digest == b.digest;
 }
 
@@ -97,6 +99,7 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
     EXPECT_TRUE(back.header.sdkClockAfterFrame);
     EXPECT_EQ(back.header.screenWidth, 1170);
     EXPECT_EQ(back.header.screenHeight, 2532);
+    EXPECT_EQ(back.header.insets, (ScreenInsets{141.0f, 0.0f, 102.0f, 0.0f}));
     EXPECT_EQ(back.header.saveFaults, "fail-write=3");
     ASSERT_EQ(back.files.size(), 2u);
     EXPECT_EQ(back.files[0].bytes, (std::vector<uint8_t>{1, 2, 3}));
@@ -177,8 +180,9 @@ TEST(ReplayFile, DamageIsRefusedWithWhatIsWrong) {
          ReplayFile::Refusal::Damaged, "follows its end"},
         {"a screen of no size", [&](auto& b) { b[frames + 1] = 0; }, ReplayFile::Refusal::Damaged,
          "frame 0 of 6"},
-        {"an unknown frame flag", [&](auto& b) { b[frames] |= 0x80; }, ReplayFile::Refusal::Damaged,
-         "frame 0 of 6"},
+        {"covered edges that are not a number",
+         [&](auto& b) { std::memset(&b[frames + 5], 0xff, 4); },  // past the flags and the screen's two varints
+         ReplayFile::Refusal::Damaged, "frame 0 of 6"},
         {"the frame count too high", [&](auto& b) { b[frames - 1] = 7; }, ReplayFile::Refusal::Damaged,
          "frame 6 of 7"},
         {"a start file named like a path", [&](auto& b) { b[PartOffset(good, "FILE") + 9] = '/'; },

@@ -79,13 +79,15 @@ class Reader:
 
 def read_frame(r, last_time):
     flags = r.u8()
-    if flags & 0x80 or (flags & 0x60 and not flags & 0x10):
+    if flags & 0x60 and not flags & 0x10:
         raise Bad("frame flags 0x%02x" % flags)
     f = {}
     if flags & 1:
         f["background"] = r.u8() == 0
     if flags & 2:
         f["screen"] = [r.varint(), r.varint()]
+    if flags & 128:
+        f["insets"] = [r.f32() for _ in range(4)]
     if flags & 4:
         last_time = r.f32()
     f["time"] = last_time
@@ -111,7 +113,8 @@ def read_frame(r, last_time):
 
 def read_resume(p):
     r = {"scene": p.varint(), "random": [p.u32() for _ in range(4)], "sinceStart": p.f64(), "frameCount": p.varint(),
-         "deltaTime": p.f32(), "sdkClock": p.f64(), "lastFrameTime": p.f32(), "screen": [p.varint(), p.varint()]}
+         "deltaTime": p.f32(), "sdkClock": p.f64(), "lastFrameTime": p.f32(), "screen": [p.varint(), p.varint()],
+         "insets": [p.f32() for _ in range(4)]}
     flags = p.u8()
     session, now, last, ready, level = p.f64(), p.f64(), p.f64(), p.f64(), p.svarint()
     r["openingAnimation"] = bool(flags & 8)
@@ -145,6 +148,7 @@ def read(path):
             flags = p.u8()
             out["startScreen"], out["sdkClockAfterFrame"] = bool(flags & 1), bool(flags & 2)
             out["screen"] = [p.varint(), p.varint()]
+            out["insets"] = [p.f32() for _ in range(4)]
             out["saveFaults"] = p.text()
         elif tag == "FILE":
             name = p.text()

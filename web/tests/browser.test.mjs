@@ -2,21 +2,15 @@
 // point, touch): it draws, a finger drives, the bot plays level 1, the save survives a reload,
 // a damaged stored save starts a fresh record, and the game's recording is saved as a file and
 // played back by the native build. Run by scripts/test when build/web exists:
-//   node --test web/tests/
+//   node --test web/tests/browser.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
-import { createRequire } from 'node:module';
-import net from 'node:net';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { decodePng, distinctColours } from './png.mjs';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const require = createRequire(path.join(root, 'web/package.json'));
-const { chromium } = require('playwright-core');
+import { launch, root, serve, waitFor as waitForStatus } from './harness.mjs';
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   acceptDownloads: true };
@@ -24,28 +18,7 @@ let server, browser, context, page, base;
 const pageErrors = [];
 const consoleLines = [];
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.once('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitFor(what, predicate, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await page.evaluate(() => (window.scoop ? { ...window.scoop.status(), syncs: window.scoop.syncs,
-      syncing: window.scoop.syncing, errors: window.scoop.errors } : null));
-    if (last && predicate(last)) return last;
-    await page.waitForTimeout(250);
-  }
-  throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(last)}; page errors ${pageErrors}`);
-}
+const waitFor = (what, predicate, timeoutMs) => waitForStatus(page, what, predicate, timeoutMs, pageErrors);
 
 async function open(query) {
   await page.goto(`${base}/${query}`);
@@ -53,19 +26,8 @@ async function open(query) {
 }
 
 before(async () => {
-  const port = await freePort();
-  server = spawn(path.join(root, 'scripts/serve-web'), [String(port), '127.0.0.1'], { stdio: 'ignore' });
-  base = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 100; ++i) {
-    const up = await new Promise((resolve) => {
-      const c = net.connect(port, '127.0.0.1', () => { c.destroy(); resolve(true); });
-      c.on('error', () => resolve(false));
-    });
-    if (up) break;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  browser = await chromium.launch({ executablePath: process.env.SCOOP_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+  ({ server, base } = await serve());
+  browser = await launch(['--autoplay-policy=no-user-gesture-required']);
   // One context for every test: its IndexedDB is the phone's storage across reloads.
   context = await browser.newContext(phone);
   page = await context.newPage();
