@@ -11,13 +11,13 @@ namespace {
 // The hand's tuning, in frames of 1/60 s, degrees and screen pixels.
 constexpr float kDriftStep = 1.5f;
 constexpr float kDriftLimit = 14.0f;
-constexpr int kMoveLagFrames = 6;    // the finger catches up within 1 to this many frames
-constexpr float kPressOff = 40.0f;   // a press lands this far from where it was aimed, at most
+constexpr int kMoveLagFrames = 6;   // the finger catches up within 1 to this many frames
+constexpr float kPressOff = 40.0f;  // a press lands this far from where it was aimed, at most
 constexpr float kTapOff = 6.0f;
 constexpr int kTapLagFrames = 5;
-constexpr int kRestEvery = 1500;     // a rest begins about every 25 s of driving
+constexpr int kRestEvery = 1500;  // a rest begins about every 25 s of driving
 constexpr int kRestShortest = 20;
-constexpr int kRestLongest = 60;     // short of the bot's 90 frames for a stuck truck
+constexpr int kRestLongest = 60;  // short of the bot's 90 frames for a stuck truck
 
 Vec2 Rotated(Vec2 v, float degrees) {
     const float r = glm::radians(degrees);
@@ -29,7 +29,9 @@ Vec2 Rotated(Vec2 v, float degrees) {
 
 BotFinger::BotFinger(Engine& e) : engine(e) {}
 
-void BotFinger::SetJitter(uint64_t seed) { jitter.emplace(seed); }
+void BotFinger::SetJitter(uint64_t seed) {
+    jitter.emplace(seed);
+}
 
 void BotFinger::BeginFrame() {
     ++frame;

@@ -86,7 +86,8 @@ bool SettingsPlay::BeforeFrame(Scene& scene, BotFinger& finger, int64_t frame) {
             if (SdkScreenUp()) return true;
             step = Step::Replay;
             return true;
-        case Step::Finished: return false;
+        case Step::Finished:
+            return false;
     }
     nextFrame = frame + kSettleFrames;
     return true;

@@ -81,8 +81,9 @@ bool SameFrame(const ReplayFrame& a, const ReplayFrame& b) {
         const PointerInput& q = b.pointers[i];
         if (p.kind != q.kind || p.pointerId != q.pointerId || p.position != q.position) return false;
     }
-    return a.background == b.background && a.screen == b.screen && a.insets == b.insets && a.frameTime == b.frameTime &&
-           a.closes == b.closes && a.stepped == b.stepped && a.keys == b.keys && a.digest == b.digest;
+    return a.background == b.background && a.screen == b.screen && a.insets == b.insets &&
+           a.frameTime == b.frameTime && a.closes == b.closes && a.stepped == b.stepped && a.keys == b.keys &&
+           a.digest == b.digest;
 }
 
 TEST(ReplayFile, ReadsBackWhatItWrote) {
@@ -181,7 +182,9 @@ TEST(ReplayFile, DamageIsRefusedWithWhatIsWrong) {
         {"a screen of no size", [&](auto& b) { b[frames + 1] = 0; }, ReplayFile::Refusal::Damaged,
          "frame 0 of 6"},
         {"covered edges that are not a number",
-         [&](auto& b) { std::memset(&b[frames + 5], 0xff, 4); },  // past the flags and the screen's two varints
+         [&](auto& b) {
+             std::memset(&b[frames + 5], 0xff, 4);
+         },  // past the flags and the screen's two varints
          ReplayFile::Refusal::Damaged, "frame 0 of 6"},
         {"the frame count too high", [&](auto& b) { b[frames - 1] = 7; }, ReplayFile::Refusal::Damaged,
          "frame 6 of 7"},
