@@ -84,7 +84,9 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
     };
     const Case cases[] = {
         {"an unset reference",
-         [](SpoiledGameObjects& t) { t.Override("Truck", ".", Fields("PlayerController", {{"_touchPad", nullptr}})); },
+         [](SpoiledGameObjects& t) {
+             t.Override("Truck", ".", Fields("PlayerController", {{"_touchPad", nullptr}}));
+         },
          "level_01.json: Truck: PlayerController._touchPad is not set"},
         {"a sound node renamed",
          [](SpoiledGameObjects& t) {
@@ -115,8 +117,16 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
                                                           {"action", "NextLvl"}}}}}));
          },
          "HUD/NextLevel: UiButton action 'NextLvl': GameController has no such action"},
+        {"the settings panel without its replay button",
+         [](SpoiledGameObjects& t) {
+             t.Override("HUD", "SettingsPanel/Window/Replay",
+                        Fields("UiButton", {{"onClick", Json::array()}}));
+         },
+         "HUD/SettingsPanel: no button in the settings panel calls ReplayCall.SaveReplay"},
         {"an opaque drag pad",
-         [](SpoiledGameObjects& t) { t.Override("HUD", "DragPad", Fields("UiImage", {{"color", {1, 1, 1, 1}}})); },
+         [](SpoiledGameObjects& t) {
+             t.Override("HUD", "DragPad", Fields("UiImage", {{"color", {1, 1, 1, 1}}}));
+         },
          "HUD/DragPad: the drag pad is not nearly transparent"},
         {"the top bar under the notch",
          [](SpoiledGameObjects& t) { t.Override("HUD", "TopBar", Fields("UiRect", {{"safeArea", false}})); },
@@ -165,7 +175,9 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
          },
          "level_01.json: MoneySpot/Stack: the money spot holds other nodes"},
         {"a switch zone left out of the controller's changes",
-         [](SpoiledGameObjects& t) { t.Root("GameController")["components"][0]["fields"]["changes"].erase(1); },
+         [](SpoiledGameObjects& t) {
+             t.Root("GameController")["components"][0]["fields"]["changes"].erase(1);
+         },
          "GameController.changes misses the switch zone TruckChanges/ClawTruckBay"},
         {"the purchase revealing the shovel truck's bay",
          [](SpoiledGameObjects& t) {
@@ -182,7 +194,9 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
          },
          "TruckChanges/ShovelTruckBay: its animator has no state \"IN\""},
         {"a bay beyond the fence",
-         [](SpoiledGameObjects& t) { t.Root("TruckChanges")["children"][0]["position"] = {300, 0, 300}; },
+         [](SpoiledGameObjects& t) {
+             t.Root("TruckChanges")["children"][0]["position"] = {300, 0, 300};
+         },
          "TruckChanges/ShovelTruckBay: cannot be reached from the truck's start"},
         {"the two bays side by side",
          [](SpoiledGameObjects& t) {
@@ -190,7 +204,8 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
              bays[0]["position"] = bays[1]["position"];
              bays[0]["position"][0] = bays[1]["position"][0].get<double>() - 5.4;
          },
-         "TruckChanges/ClawTruckBay: is so close to TruckChanges/ShovelTruckBay that the truck can touch both bays at once"},
+         "TruckChanges/ClawTruckBay: is so close to TruckChanges/ShovelTruckBay that the truck can touch "
+         "both bays at once"},
         {"the shovel truck's bay by the recycler's way in",
          [](SpoiledGameObjects& t) {
              Json& bays = t.Root("TruckChanges")["children"];
