@@ -247,7 +247,14 @@ def truck():
                  color=[0.85, 0.8, 0.7, 0.8])]),
     ]))
     return node("Truck", tag="Player", components=[
-        comp("NavAgent", speed=13.0, acceleration=60.0, radius=1.1, height=2.5, angularSpeed=0.0),
+        # Its radius is what the townsfolk steer round; its body is the boxes below.
+        comp("NavAgent", speed=13.0, acceleration=60.0, radius=1.5, height=2.5, angularSpeed=0.0),
+        # The body the agent keeps off every footprint, one per truck: the shovel truck from its
+        # container's back to the shovel's teeth, its widest wheels included; the claw truck from
+        # its skip to its cab, and the claw arm beyond.
+        comp("NavBodyBox", center=[0, 1.4, 0.87], size=[2.94, 2.8, 6.96], part=ref("Model/" + TRUCKS[0])),
+        comp("NavBodyBox", center=[0, 1.75, -0.1], size=[2.9, 3.5, 5.72], part=ref("Model/" + TRUCKS[1])),
+        comp("NavBodyBox", center=[0, 2.0, 4.3], size=[0.8, 1.0, 3.12], part=ref("Model/" + TRUCKS[1])),
         # Moving: the townsfolk run from it.
         comp("PlayerController", moving=True, _touchPad=None, navMeshAgent=ref(".", "NavAgent"),
              WheelsParticles=[ref("Model/Dust/DustL", "ParticleEmitter"), ref("Model/Dust/DustR", "ParticleEmitter")]),

@@ -53,8 +53,15 @@ PLACE_HALF = {
     "worldMapAccess": worldmap.ACCESS_HALF,
 }
 SETBACK = 1.5          # house front to block edge: the pavement
-HOUSE_GAP = (1.5, 3.0)  # free ground between neighbouring houses
-TREE_CLEARANCE = 2.2   # trash and other trees keep this far from a trunk
+# Free ground between neighbouring houses: narrower than the truck, which never squeezes in.
+HOUSE_GAP = (1.5, 2.8)
+# The navigation mesh keeps everyone this far off every footprint: the truck's half width, so
+# that a way the mesh gives has room for the truck's body.
+NAV_AGENT_RADIUS = 1.5
+# Trash keeps this far from a trunk: the crown (1.3 m across at most) and the mesh's margin.
+TREE_CLEARANCE = 2.9
+# Park trees stand this far apart (trunk squares' gap): room for the truck between two crowns.
+PARK_TREE_SPACING = 5.2
 TRASH_SPACING = 1.6
 EDGE_CLEARANCE = 1.5   # trash keeps this far from a road's edge, park trash from a cell's edge
 FENCE_THICKNESS = 0.4
@@ -544,7 +551,7 @@ class Level:
                     break
                 x = rng.uniform(x0 + 1.5, x1 - 1.5)
                 z = rng.uniform(z0 + 1.5, z1 - 1.5)
-                if self.free(square(x, z, 0.5), TREE_CLEARANCE * 1.4):
+                if self.free(square(x, z, 0.5), PARK_TREE_SPACING):
                     self.add_tree(x, z)
                     planted += 1
 
@@ -786,7 +793,7 @@ class Level:
         ground = {"name": "Ground", "scale": vec(t.ground_w, 1, t.ground_d),
                   "components": [
                       {"type": "MeshRenderer", "fields": {"material": self.night_variant("Grass"), "mesh": 4}},
-                      {"type": "NavGround", "fields": {"size": [1, 1]}}]}
+                      {"type": "NavGround", "fields": {"agentRadius": NAV_AGENT_RADIUS, "size": [1, 1]}}]}
         road_mat = self.night_variant("Road")
         crossing_mat = self.night_variant("RoadCrossing")
         roads = []

@@ -20,11 +20,13 @@ RESIDENT = {"SafetyDistance": 7.0, "runSpeed": 5.0, "walkSpeed": 1.8}
 PERSON_SCALE = 1.4
 AGENT = {"radius": 0.35, "height": 1.9, "acceleration": 10.0, "angularSpeed": 540.0}
 
-# Walk loops run along the road's edge just outside a block, clear of the houses' fronts, the
+# Walk loops run along the road's edge a step outside a block, clear of the houses' fronts, the
 # park trees and the corner lamps.
-KERB_OUT = 0.3
-DOORSTEP = 0.9          # in front of a house's door
-CROWD_RING = (5.0, 10.0)  # distances of the spectators from the money spot
+KERB_OUT = 1.0
+DOORSTEP = 1.7          # in front of a house's door, just past the navigation mesh's margin
+# Distances of the spectators from the money spot: past the truck's reach while it collects
+# (its centre within 2.5 of the spot and 4.3 from its centre to its shovel's teeth).
+CROWD_RING = (7.5, 12.5)
 CROWD_GAP = 1.3         # between two spectators
 CHEER_ZONE = [8.0, 3.0, 7.0]
 
@@ -123,7 +125,9 @@ def resident_template():
 
 
 def spectator_template():
+    # A standing spectator is solid: the truck goes round, as round a lamp post.
     return node("Spectator", components=[
+        comp("NavObstacleBox", center=[0, 1.2, 0], size=[0.9, 2.4, 0.9], carve=False),
         comp("Animator", controller="Spectator"),
         comp("StaticHumanController", cheerParticle=template_ref("CheerEffect"), startCheering=False),
     ], children=[person_model(LOOKS[0])])
