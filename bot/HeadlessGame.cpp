@@ -60,7 +60,7 @@ bool HeadlessGame::Start(std::string& error) {
     if (!GameStart::OpenFirstScene(*engine, options.level, error)) return false;
 
     if (!options.tracePath.empty()) {
-        trace = std::make_unique<PlayTrace>(options.tracePath);
+        trace = std::make_unique<PlayTrace>(options.tracePath, options.traceEvery);
         if (!trace->Ok()) {
             error = "cannot write the trace file " + options.tracePath;
             return false;

@@ -32,6 +32,8 @@ public:
         uint64_t seed = 1;
         // A time series of the run for reports (PlayTrace); none when empty.
         std::string tracePath;
+        // Simulated seconds between its rows.
+        double traceEvery = 1.0;
         // Ends the run once the whole game is played: every level unlocked and cleared to two
         // stars or more.
         bool untilCleared = false;
