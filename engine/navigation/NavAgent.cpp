@@ -320,6 +320,7 @@ void NavAgent::MoveBody(NavWorld& w, const NavFootprints& prints, Vec3 offset, b
     const Quat half = math::Slerp(bodyRotation, asked, 0.5f);
     const Vec3 ahead = FlatForward(bodyRotation);
     const bool turning = length > 0.0f && math::Angle(bodyRotation, asked) > 1.0f;
+    if (!turning) backingOff = false;
     // Tried in turn, each pushed clear of the footprints: the turn as asked; half of it; no turn,
     // if that still gets it on; then, with a turn asked that does not fit, backing off as it turns
     // and backing off straight, so that a truck nosed into a corner it cannot turn in gets out
@@ -333,12 +334,13 @@ void NavAgent::MoveBody(NavWorld& w, const NavFootprints& prints, Vec3 offset, b
     const Try tries[] = {
         {asked, offset, kAny},
         {half, FlatForward(half) * length, kAny},
-        {bodyRotation, ahead * length, turning ? 0.3f * length : kAny},
+        {bodyRotation, ahead * length, backingOff ? 1e9f : turning ? 0.3f * length : kAny},
         {half, -ahead * length, turning ? kAny : 1e9f},
         {bodyRotation, -ahead * length, turning ? kAny : 1e9f},
         {bodyRotation, Vec3(0.0f), kAny},
     };
-    for (const Try& t : tries) {
+    for (size_t k = 0; k < std::size(tries); ++k) {
+        const Try& t = tries[k];
         if (t.minAhead > 1e8f) continue;
         const auto at = Clear(prints, from + t.step, t.rotation);
         if (!at || glm::dot(*at - from, ahead) < t.minAhead) continue;
@@ -351,6 +353,9 @@ void NavAgent::MoveBody(NavWorld& w, const NavFootprints& prints, Vec3 offset, b
         }
         n->SetRotation(t.rotation);
         bodyRotation = t.rotation;
+        // Once backing off, it backs off until a turn fits: going on straight ahead again would
+        // only nose it back into the corner.
+        backingOff = turning && (k == 3 || k == 4 || (backingOff && k == 5));
         return;
     }
     // Put into a footprint by game code (nothing fits, not even standing): it may drive out as

@@ -102,6 +102,7 @@ private:
     // The rotation the body last moved with; a new one is a turn asked for.
     Quat bodyRotation = math::Identity;
     bool bodyRotationSet = false;
+    bool backingOff = false;
     std::vector<NavRect> scratch;
 };
 
