@@ -43,7 +43,10 @@ bool WindowedGame::Open(const Options& o, std::string& error) {
     if (options.installSdk) {
         auto host = std::make_unique<AppSdkHost>();
         sdkHost = host.get();
-        PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::move(host)));
+        auto sdk = std::make_unique<OfflineSdk>(std::move(host));
+        // The advert policy goes by the game's own time and state, never the wall clock.
+        sdk->SetMomentSource([this] { return moments.Read(); });
+        PublisherSdk::SetInstance(std::move(sdk));
     }
     if (options.installVibration) {
         std::function<std::unique_ptr<AndroidBridge>()> make = options.makeVibrator;

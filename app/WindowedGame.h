@@ -12,6 +12,7 @@
 #include "app/SdlWindow.h"
 #include "app/UiBatch.h"
 #include "engine/core/Ref.h"
+#include "state/PlayMomentReader.h"
 
 namespace scoop {
 
@@ -98,6 +99,7 @@ private:
     InputRouter input;
     FrameLimiter limiter;
     AppSdkHost* sdkHost = nullptr;  // owned by the installed SDK
+    PlayMomentReader moments{engine};
     std::shared_ptr<BridgeHaptics> haptics;
     std::vector<PointerInput> pointers;
     bool open = false;

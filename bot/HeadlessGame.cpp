@@ -19,7 +19,11 @@
 #include "sdk/HeadlessSdkHost.h"
 #include "sdk/OfflineSdk.h"
 #include "state/GameComponents.h"
+#include "driving/CameraFollow.h"
+#include "engine/scene/Node.h"
 #include "state/GameController.h"
+#include "state/PlayMomentReader.h"
+#include "upgrades/UpdateSpotContainer.h"
 #include "state/SaveSystem.h"
 
 namespace scoop {
@@ -48,7 +52,11 @@ bool HeadlessGame::Start(std::string& error) {
     RegisterGameComponents();
     Random::InitState(options.seed);
     // The SDK keeps its files in the data directory, which is fixed by now.
-    previousSdk = PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::make_unique<HeadlessSdkHost>()));
+    auto host = std::make_unique<HeadlessSdkHost>();
+    sdkHost = host.get();
+    auto sdk = std::make_unique<OfflineSdk>(std::move(host));
+    OfflineSdk* offline = sdk.get();
+    previousSdk = PublisherSdk::SetInstance(std::move(sdk));
     previousAudio = Audio::SetBackend(std::make_unique<NullAudioBackend>());
     // A stand-in vibrator that takes the calls, as a phone's would.
     VibrationManager::SetBridge(std::make_unique<RecordingBridge>());
@@ -56,6 +64,8 @@ bool HeadlessGame::Start(std::string& error) {
     savesAtStart = SaveSystem::WriteCount();
 
     engine = std::make_unique<Engine>(Engine::Options{options.contentDir});
+    moments = std::make_unique<PlayMomentReader>(*engine);
+    offline->SetMomentSource([this] { return moments->Read(); });
     engine->onSceneStarted = [this](Scene&) { ++levelsPlayed; };
     if (!GameStart::OpenFirstScene(*engine, options.level, error)) return false;
 
@@ -69,6 +79,7 @@ bool HeadlessGame::Start(std::string& error) {
     runner = std::make_unique<HeadlessRunner>(*engine);
     if (options.bot) bot = std::make_unique<PlayerBot>(*engine);
     runner->beforeFrame = [this] {
+        levelsAtFrameStart = levelsPlayed;
         PublisherSdk::Instance().Tick(SimulatedSeconds());
         if (bot) bot->BeforeFrame();
     };
@@ -79,6 +90,7 @@ bool HeadlessGame::Run(int64_t frames, const std::function<bool()>& stop) {
     bool stopped = false;
     runner->Run(frames, [&] {
         if (bot) bot->AfterFrame();
+        CountInterstitials();
         if (trace) trace->AfterFrame(SimulatedSeconds());
         stopped = (stop && stop()) || (options.untilCleared && GameCleared());
         return stopped;
@@ -99,6 +111,30 @@ bool HeadlessGame::GameCleared() const {
         if (stars < 2) return false;
     }
     return true;
+}
+
+void HeadlessGame::CountInterstitials() {
+    const GameController* gc = GameController::instance.Get();
+    const Node* truck = gc ? gc->Player.Get() : nullptr;
+    const Vec3 at = truck ? truck->Position() : Vec3(0.0f);
+    const bool stood = truckWasAt && std::abs(at.x - truckX) < 0.01f && std::abs(at.z - truckZ) < 0.01f;
+    truckWasAt = truck != nullptr;
+    truckX = at.x;
+    truckZ = at.z;
+    const int shown = sdkHost->ShownCount(SdkScreen::Interstitial);
+    for (; interstitialsSeen < shown; ++interstitialsSeen) {
+        const Scene* scene = engine->ActiveScene();
+        const auto* area = scene ? scene->FindComponent<UpdateSpotContainer>() : nullptr;
+        // The game's own word for being in the area: its view for the upgrade panel is on.
+        const bool inArea = area && area->camera && area->camera->move;
+        if (levelsPlayed != levelsAtFrameStart) {
+            ++interstitials.levelEnd;
+        } else if (inArea && stood) {
+            ++interstitials.upgradeArea;
+        } else {
+            ++interstitials.elsewhere;
+        }
+    }
 }
 
 double HeadlessGame::SimulatedSeconds() const { return runner ? runner->GetStats().simulatedSeconds : 0.0; }
@@ -131,6 +167,9 @@ nlohmann::json HeadlessGame::Summary() const {
         {"chestMoney", chestsPlayed.chestMoney},
         {"freeRewards", chestsPlayed.freeRewards},
         {"freeMoney", chestsPlayed.freeMoney},
+        {"interstitials",
+         {{"upgradeArea", interstitials.upgradeArea}, {"levelEnd", interstitials.levelEnd},
+          {"elsewhere", interstitials.elsewhere}}},
         {"savesWritten", SaveSystem::WriteCount() - savesAtStart},
         {"meanFrameMs", Rounded(stats.meanMs)},
         {"worstFrameMs", Rounded(stats.worstMs)},
