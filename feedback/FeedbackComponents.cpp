@@ -5,6 +5,7 @@
 #include "feedback/LaunchScreen.h"
 #include "feedback/MiniUiController.h"
 #include "feedback/SettingsMenu.h"
+#include "feedback/ShowWhile.h"
 #include "feedback/UVMover.h"
 #include "feedback/VellumCall.h"
 #include "feedback/Vibration.h"
@@ -34,6 +35,7 @@ void RegisterFeedbackComponents() {
         .Field("TaskPanel", &MiniUiController::TaskPanel)
         .Action("Active", &MiniUiController::Active);
     Define<LaunchScreen>("LaunchScreen");
+    Define<ShowWhile>("ShowWhile").Field("source", &ShowWhile::source).Field("target", &ShowWhile::target);
 }
 
 }  // namespace scoop

@@ -422,6 +422,9 @@ def upgrade_area():
     return node("UpgradeArea", components=[
         comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 3.0, 5.0]),
         comp("UpdateSpotContainer", updatePanel=None, camera=None),
+        # The area is a zoom-out area of its own: the camera takes its upgrade view here rather
+        # than holding still wherever it was.
+        comp("BaseZoomOut", _cf=None),
     ], children=[
         shape("Pad", BOX, "UpgradePad", pos=[0, 0.03, 0], scale=[5.2, 0.04, 5.2]),
         shape("Ring", CYLINDER, "UpgradeRing", pos=[0, 0.05, 0], scale=[3.4, 0.03, 3.4]),
@@ -552,7 +555,11 @@ def hud():
     full = node("FullIndicator", components=[rect((0.5, 0.62), pos=(0, 80), size=(560, 120)),
                                              comp("Animator", controller="FullIndicator")], children=[
         node("Label", active=False, components=[rect((0, 0), (1, 1), size=(0, 0)), image([0.92, 0.22, 0.2, 0.92], "round")],
-             children=[node("Text", components=[rect((0, 0), (1, 1), size=(0, 0)), text("FULL! GO RECYCLE", 52)])]),
+             children=[node("Text", components=[rect((0, 0), (1, 1), size=(0, 0)), text("FULL! GO RECYCLE", 52)]),
+                       # The load beside the sign: how full, of how much room.
+                       node("Load", components=[rect((0.5, 0), pivot=(0.5, 1), pos=(0, -12), size=(240, 90)),
+                                                image([0.1, 0.12, 0.18, 0.8], "round"), text("0/0", 48),
+                                                comp("LoadCount")])]),
     ])
     panel = node("UpgradePanel", components=[rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(1000, 700)),
                                              image([0.12, 0.14, 0.2, 0.75], "round")], children=[

@@ -71,13 +71,20 @@ ROAD_TOP = 0.02        # roads and plazas lie this far above the grass
 # below the town's ground, which keeps its own look and its navigation.
 OUTSKIRTS_MARGIN = 80.0
 OUTSKIRTS_DROP = 0.05
-CAMERA_OFFSET = (0.0, 21.0, -17.5)
-CAMERA_PITCH = 50.0
+# The follow camera's driving view: high and far enough back that a portrait screen shows the
+# road a truck's length past the shovel sideways, looking a little ahead of the truck so that it
+# sits in the lower middle of the screen, with more road ahead than behind.
+CAMERA_OFFSET = (0.0, 26.0, -19.0)
+CAMERA_PITCH = 46.5
+# Easing per second: quick enough that at full speed (22 m/s) the camera trails the truck by
+# little more than a metre, so the shovel never nears the screen's edge.
+CAMERA_EASING = 14
 # The follow camera's other views: zoomed out (same pitch), and over the upgrade area (its start
-# moves this 2.5 further back and tilts it 5 degrees more).
-ZOOM_VIEW = (0.0, 27.0, -22.5)
-UPGRADE_VIEW = (0.0, 11.0, -8.0)
-UPGRADE_PITCH = 42.0
+# moves this 2.5 further back and tilts it 5 degrees more), which looks down in front of the
+# truck so that the truck shows above the upgrade panel on the lower half of the screen.
+ZOOM_VIEW = (0.0, 33.0, -24.0)
+UPGRADE_VIEW = (0.0, 15.0, -9.0)
+UPGRADE_PITCH = 53.5
 
 
 class DescriptionError(Exception):
@@ -744,14 +751,21 @@ class Level:
             kit.MONEY_STACK: {"components": {"MoneySpotController": {"MoneyIcon": ref(money_image)}}}})
         upgrade = at("UpgradeArea", "UpgradeArea", self.places["upgradeArea"], {
             ".": {"components": {"UpdateSpotContainer": {"updatePanel": ref("HUD/" + hud["upgradePanel"]),
-                                                         "camera": camera_follow}}}})
+                                                         "camera": camera_follow},
+                                 "BaseZoomOut": {"_cf": camera_follow}}}})
         # The level opens on the wide view: the truck starts inside a zoom-out area.
         zoom_spots = [("ZoomOutStart", self.places["truckStart"])]
         zoom_spots += [(f"ZoomOut{k + 1}", p) for k, p in enumerate(self.place_lists["zoomOut"])]
         zoom = {"name": "ZoomOut", "children": [
             at(name, "ZoomOutArea", (x, z, 0), {".": {"components": {"BaseZoomOut": {"_cf": camera_follow}}}})
             for name, (x, z, _) in zoom_spots]}
-        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom,
+        # With the HUD's full sign, the tutorial's arrow at the truck points the way to the recycler.
+        pointer = tutorial.arrow("Recycler")
+        pointer["active"] = False
+        recycler_arrow = {"name": "RecyclerArrow", "components": [
+            {"type": "ShowWhile", "fields": {"source": ref("HUD/FullIndicator/Label"), "target": ref("RecyclerArrow/Arrow")}}],
+            "children": [pointer]}
+        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom, recycler_arrow,
                  chests.group(self, self.place_lists["chests"])]
         nodes += worldmap.scene_nodes(self, vec)
         if self.bonus:
@@ -776,7 +790,7 @@ class Level:
         x, z, _ = self.places["truckStart"]
         ox, oy, oz = CAMERA_OFFSET
         background = [0.08, 0.1, 0.22, 1] if self.night else [0.55, 0.78, 0.95, 1]
-        follow = {"_target": ref("Truck"), "moveSmoothnes": 4, "rotationSmoothness": 40,
+        follow = {"_target": ref("Truck"), "moveSmoothnes": CAMERA_EASING, "rotationSmoothness": 40,
                   "startPosition": vec(*CAMERA_OFFSET), "startRotation": CAMERA_PITCH,
                   "movePosition": vec(*UPGRADE_VIEW), "moveRotation": UPGRADE_PITCH,
                   "zoomePosition": vec(*ZOOM_VIEW)}
@@ -786,7 +800,7 @@ class Level:
                                                               "fieldOfView": 55}},
                                {"type": "CameraFollow", "fields": follow}] +
                 [c for c in [clawtruck.hint_camera(self, vec)] if c],
-                "children": [townsfolk.camera_helper()]}
+                "children": [townsfolk.camera_helper(), townsfolk.camera_helper_near()]}
 
     def world(self):
         t = self.town

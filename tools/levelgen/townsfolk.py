@@ -468,10 +468,21 @@ def nodes(level, section):
 # The camera's helper and the houses
 
 def camera_helper():
-    """A long box from well in front of the camera to some way short of the truck: big houses it
-    touches turn see-through. It starts high enough to leave the zones on the ground alone."""
-    return node("CameraHelper", tag="CameraHelper", components=[
-        comp("BoxCollider", isTrigger=False, center=[0, 0, 12.0], size=[3.0, 3.0, 16.0])])
+    """A long box along the line from the camera down to the truck's wheels (the follow camera
+    looks 7.3 degrees above that line, 32 m from the truck), from well in front of the camera to
+    5.7 m short of the truck: big houses and tree crowns it touches turn see-through. It ends
+    above the zones on the ground (3 m high), which it leaves alone."""
+    return node("CameraHelper", tag="CameraHelper", rot=[7.3, 0, 0], components=[
+        comp("BoxCollider", isTrigger=False, center=[0, 0, 14.75], size=[4.0, 3.0, 23.5])])
+
+
+def camera_helper_near():
+    """A level box just over the zones (3.05 to 4.95 m high) on the camera's side of the truck,
+    from the truck's middle 4 m towards the camera and 3 m to either side: the crowns of the
+    trees the truck's body can come closest to, which hide its lower half, turn see-through.
+    Placed in the camera's space where the driving view puts the truck, turned level."""
+    return node("CameraHelperNear", tag="CameraHelper", pos=[0, -2.81, 27.66], rot=[-46.5, 0, 0], components=[
+        comp("BoxCollider", isTrigger=False, size=[6.0, 1.9, 4.0])])
 
 
 def house_template(dims):

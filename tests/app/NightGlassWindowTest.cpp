@@ -1,0 +1,48 @@
+// A big house between the camera and the truck on a night level: it turns to a faint glass with
+// its edges, as by day, and the truck shows through it.
+#include "PlayWindowFixture.h"
+#include "engine/render/MeshRenderer.h"
+#include "townsfolk/BigHouseController.h"
+
+namespace scoop::test {
+namespace {
+
+// Level 20, at night.
+constexpr int kLevel = 19;
+
+class NightGlassWindowTest : public PlayWindowTest {
+protected:
+    void SetUp() override { OpenLevel(kLevel); }
+};
+
+TEST_F(NightGlassWindowTest, ASeeThroughHouseAtNightIsAFaintGlassNotASlab) {
+    BigHouseController* body = nullptr;
+    for (BigHouseController* h : Level().FindComponents<BigHouseController>()) {
+        const Node* house = h->GetNode()->Parent();
+        if (h->GetNode()->name == "Body" && glm::dot(house->Forward(), Vec3(0.0f, 0.0f, 1.0f)) > 0.99f) body = h;
+    }
+    ASSERT_NE(body, nullptr) << "the level has no big house facing north";
+    Node* house = body->GetNode()->Parent();
+    const Vec3 scale = house->LossyScale();
+    PlaceTruck(house->Position() + Vec3(0.0f, 0.0f, scale.z / 2.0f + 1.5f + 4.0f));
+    // The road beside the truck, seen over the house's roof (clear of its windows, which stay
+    // lit), first with no house there at all, then through the see-through house.
+    const Vec3 road = house->Position() * Vec3(1.0f, 0.0f, 1.0f) + Vec3(3.5f, 0.0f, scale.z / 2.0f + 6.0f);
+    house->SetActive(false);
+    StepFrames(150);
+    RunFrames(1);
+    const Vec2 p = OnScreen(road) * Vec2(size);
+    const Rgb bare = At(p.x, p.y);
+    house->SetActive(true);
+    StepFrames(10);
+    RunFrames(1);
+    ASSERT_EQ(body->GetNode()->GetComponent<MeshRenderer>()->SharedMaterial()->name, "SeeThrough");
+    Keep("night-see-through.png");
+    const Rgb through = At(p.x, p.y);
+    EXPECT_LT(through.Distance(bare), 40) << "the dark road shows through as it is: " << bare.r << "," << bare.g << ","
+                                          << bare.b << " bare, " << through.r << "," << through.g << "," << through.b
+                                          << " through the house";
+}
+
+}  // namespace
+}  // namespace scoop::test
