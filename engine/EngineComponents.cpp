@@ -67,8 +67,7 @@ void RegisterEngineComponents() {
         .Field("agentRadius", &NavGround::agentRadius, 0.0f, 5.0f);
     Define<NavObstacleBox>("NavObstacleBox")
         .Field("center", &NavObstacleBox::center, -kWorldExtent, kWorldExtent)
-        .Field("size", &NavObstacleBox::size, 0.0f, kWorldExtent)
-        .Field("carve", &NavObstacleBox::carve);
+        .Field("size", &NavObstacleBox::size, 0.0f, kWorldExtent);
     Define<NavBodyBox>("NavBodyBox")
         .Field("center", &NavBodyBox::center, -kWorldExtent, kWorldExtent)
         .Field("size", &NavBodyBox::size, 0.0f, kWorldExtent)

@@ -16,12 +16,11 @@ float YawOf(Vec3 forward) { return glm::degrees(std::atan2(forward.x, forward.z)
 
 float Yaw(const Node* n) { return YawOf(n->Forward()); }
 
-// The pushes that free a body add up to no more than this in one step: a turn whose nose would
-// swing deeper into a wall is refused rather than shoving the truck aside.
-constexpr float kMaxPush = 0.75f;
 // Pushed out this little further than the footprint's edge, so rounding leaves it outside.
 constexpr float kSkin = 0.01f;
 constexpr int kPushes = 6;
+// How far a body found overlapping may be pushed to get clear.
+constexpr float kRecoveryPush = 4.0f;
 
 Vec3 FlatForward(Quat q) {
     Vec3 f = q * math::Forward;
@@ -43,9 +42,7 @@ NavBuildInput NavigationSystem::GatherSources(Scene& scene) {
         input.ground.push_back({n->Position(), Vec2(g->size.x * std::abs(s.x), g->size.y * std::abs(s.z)), Yaw(n)});
         input.agentRadius = std::max(input.agentRadius, g->agentRadius);
     }
-    for (NavObstacleBox* o : scene.FindComponents<NavObstacleBox>()) {
-        if (o->carve) input.obstacles.push_back(FootprintOf(*o));
-    }
+    for (NavObstacleBox* o : scene.FindComponents<NavObstacleBox>()) input.obstacles.push_back(FootprintOf(*o));
     return input;
 }
 
@@ -292,15 +289,16 @@ void NavAgent::BodyAt(Vec3 position, Quat rotation, std::vector<NavRect>& out) {
     }
 }
 
-std::optional<Vec3> NavAgent::Clear(const NavFootprints& prints, Vec3 at, Quat rotation) {
+std::optional<Vec3> NavAgent::Clear(const NavFootprints& prints, Vec3 at, Quat rotation, float maxPush) {
     float pushed = 0.0f;
-    for (int i = 0; i < kPushes; ++i) {
+    const int pushes = maxPush > kMovePush ? 4 * kPushes : kPushes;
+    for (int i = 0; i < pushes; ++i) {
         BodyAt(at, rotation, scratch);
         const auto push = prints.DeepestPush(scratch);
         if (!push) return at;
         const float length = glm::length(*push);
         pushed += length;
-        if (pushed > kMaxPush) return std::nullopt;
+        if (pushed > maxPush) return std::nullopt;
         at += Vec3(push->x, 0.0f, push->y) * ((length + kSkin) / length);
     }
     BodyAt(at, rotation, scratch);
@@ -345,9 +343,11 @@ void NavAgent::MoveBody(NavWorld& w, const NavFootprints& prints, Vec3 offset, b
         const auto at = Clear(prints, from + t.step, t.rotation);
         if (!at || glm::dot(*at - from, ahead) < t.minAhead) continue;
         w.Move(agent, *at - from);
-        BodyAt(w.Position(agent), t.rotation, scratch);
-        if (prints.Overlaps(scratch)) {
-            // The mesh turned the centre aside into a footprint: not this way.
+        const Vec3 got = w.Position(agent);
+        BodyAt(got, t.rotation, scratch);
+        // The mesh turned the centre aside into a footprint, or stopped it short of getting on
+        // (the end of a way too narrow for the mesh): not this way.
+        if (prints.Overlaps(scratch) || glm::dot(got - from, ahead) < t.minAhead) {
             w.Warp(agent, from);
             continue;
         }
@@ -358,8 +358,22 @@ void NavAgent::MoveBody(NavWorld& w, const NavFootprints& prints, Vec3 offset, b
         backingOff = turning && (k == 3 || k == 4 || (backingOff && k == 5));
         return;
     }
-    // Put into a footprint by game code (nothing fits, not even standing): it may drive out as
-    // it likes.
+    // Nothing fits, not even standing: it was put overlapping a footprint (by game code, or
+    // another truck's longer body came to show). Pushed clear as far as it takes, turned as asked
+    // or as it was; put deep into a building, it may drive out as it likes.
+    for (const Quat q : {asked, bodyRotation}) {
+        const auto at = Clear(prints, from, q, kRecoveryPush);
+        if (!at) continue;
+        w.Move(agent, *at - from);
+        BodyAt(w.Position(agent), q, scratch);
+        if (prints.Overlaps(scratch)) {
+            w.Warp(agent, from);
+            continue;
+        }
+        n->SetRotation(q);
+        bodyRotation = q;
+        return;
+    }
     w.Move(agent, offset);
     bodyRotation = asked;
 }

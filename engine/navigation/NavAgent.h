@@ -26,13 +26,11 @@ public:
 };
 
 // A building footprint cut out of the walkable ground: a box of `size` around `center`
-// in the node's space. One that does not `carve` leaves the mesh as it is and only holds bodies
-// off (the truck goes round a standing spectator; people walk past).
+// in the node's space.
 class NavObstacleBox : public Behaviour {
 public:
     Vec3 center{0.0f};
     Vec3 size{1.0f};
-    bool carve = true;
 };
 
 // A part of an agent's body: a box in the agent node's own space, of which only the extent on
@@ -94,8 +92,11 @@ private:
     void FindBody();
     void MoveBody(NavWorld& w, const NavFootprints& prints, Vec3 offset, bool placed);
     // Where the body at `at`, turned by `rotation`, fits after pushes out of the footprints it
-    // overlaps; empty when that takes more than a short push.
-    std::optional<Vec3> Clear(const NavFootprints& prints, Vec3 at, Quat rotation);
+    // overlaps; empty when that takes more than maxPush (a short push when moving).
+    std::optional<Vec3> Clear(const NavFootprints& prints, Vec3 at, Quat rotation, float maxPush = kMovePush);
+    // The pushes that free a body add up to no more than this in one step: a turn whose nose
+    // would swing deeper into a wall is refused rather than shoving the truck aside.
+    static constexpr float kMovePush = 0.75f;
 
     std::vector<Ref<NavBodyBox>> bodyBoxes;
     bool bodyFound = false;

@@ -1,8 +1,8 @@
 // The truck driven at walls and corners on every level, as a player would try it: from several
-// sides at each of a level's buildings, trees, lamps, the recycler, the bays' signs and the
-// spectators, straight at them, then sliding along, then turning away. After every frame its
-// body must lie outside every footprint that shows, nobody may stand inside it, and no person
-// may stand inside a building.
+// sides at each of a level's buildings, trees, lamps, the recycler and the bays' signs, straight
+// at them, then sliding along, then turning away. After every frame its body must lie outside
+// every footprint that shows, nobody may stand inside it, and no person may stand in a building
+// or under a house's roof.
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +28,7 @@
 #include "state/GameController.h"
 #include "state/SaveSystem.h"
 #include "townsfolk/RunHumanController.h"
+#include "townsfolk/StaticHumanController.h"
 #include "townsfolk/WalkingPersonController.h"
 
 namespace scoop {
@@ -80,6 +81,18 @@ bool Overlap(const Outline& a, const Outline& b) {
         }
     }
     return false;
+}
+
+// How far a point lies outside a convex outline (0 inside it).
+float DistanceOutside(const Outline& poly, Vec2 p) {
+    if (Inside(poly, p)) return 0.0f;
+    float best = 1e9f;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        const float t = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+        best = std::min(best, glm::length(p - (a + (b - a) * t)));
+    }
+    return best;
 }
 
 Vec2 Centre(const Outline& o) {
@@ -164,17 +177,18 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
     std::vector<Node*> people;
     for (auto* w : scene.FindComponents<WalkingPersonController>()) people.push_back(w->GetNode());
     for (auto* r : scene.FindComponents<RunHumanController>()) people.push_back(r->GetNode());
+    for (auto* h : scene.FindComponents<StaticHumanController>()) people.push_back(h->GetNode());
 
     // What is driven at: a few of each kind of footprint, in scene order.
     std::vector<const Footprint*> targets;
     auto kindOf = [](const Footprint& f) {
         const std::string path = PathOf(f.box->GetNode());
-        for (const char* kind : {"Houses", "Trees", "Lamps", "Recycler", "Sign", "Spectator", "Fence"}) {
+        for (const char* kind : {"Houses", "Trees", "Lamps", "Recycler", "Sign", "Fence"}) {
             if (path.find(kind) != std::string::npos) return std::string(kind);
         }
         return std::string("other");
     };
-    for (const char* kind : {"Houses", "Houses", "Houses", "Trees", "Trees", "Lamps", "Recycler", "Sign", "Spectator", "Fence"}) {
+    for (const char* kind : {"Houses", "Houses", "Houses", "Trees", "Trees", "Lamps", "Recycler", "Sign", "Fence"}) {
         const size_t taken = static_cast<size_t>(std::count_if(targets.begin(), targets.end(), [&](const Footprint* t) {
             return kindOf(*t) == kind;
         }));
@@ -213,12 +227,14 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
                 }
             }
         }
+        // Nor in a building, nor under a house's roof, which reaches 0.8 m past its walls.
         for (Node* person : people) {
             if (!person->ActiveInHierarchy()) continue;
             const Vec2 p(person->Position().x, person->Position().z);
             for (const Footprint& f : prints) {
-                if (f.box->carve && f.box->IsActiveAndEnabled() && Inside(f.outline, p) && peopleInHouses++ == 0) {
-                    if (first.empty()) first = PathOf(person) + " stands in " + PathOf(f.box->GetNode());
+                const float clear = PathOf(f.box->GetNode()).find("Houses") != std::string::npos ? 0.9f : 0.0f;
+                if (f.box->IsActiveAndEnabled() && DistanceOutside(f.outline, p) <= clear && peopleInHouses++ == 0) {
+                    if (first.empty()) first = PathOf(person) + " stands in or under " + PathOf(f.box->GetNode());
                 }
             }
         }

@@ -231,8 +231,6 @@ void ContentValidator::CheckNavigation(int index, Scene& scene) {
 void ContentValidator::CheckFootprintsCutOut(int index, Scene& scene) {
     const NavMesh& mesh = scene.GetSystem<NavigationSystem>().World(scene).Mesh();
     for (NavObstacleBox* box : scene.FindComponents<NavObstacleBox>()) {
-        // A standing spectator holds only the truck off; people walk past it.
-        if (!box->carve) continue;
         const Node* node = box->GetNode();
         Vec3 centre = node->TransformPoint(box->center);
         centre.y = 0.0f;

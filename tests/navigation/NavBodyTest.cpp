@@ -149,22 +149,23 @@ TEST_F(NavBodyTest, PeopleStandingInTheBodyAreMovedOutOfIt) {
     EXPECT_NEAR(idle->Position().x, -1.5f - 0.35f, 0.05f) << "out by the nearest side";
 }
 
-TEST_F(NavBodyTest, AHiddenFootprintHoldsNothingOffAndOneThatDoesNotCarveHoldsOnlyTheBody) {
+TEST_F(NavBodyTest, AFootprintHoldsTheBodyOffOnlyWhileItShows) {
+    // A post hidden when the scene loads (the mesh is cut without it) and shown later, as the
+    // claw truck's bay shows once it is bought.
     Node* post = nullptr;
     Build([&](Scene& s) {
         post = s.CreateNode("Post");
         post->SetPosition({0.0f, 1.0f, 8.0f});
-        auto* box = post->AddComponent<NavObstacleBox>();
-        box->size = {1.0f, 2.0f, 1.0f};
-        box->carve = false;
+        post->AddComponent<NavObstacleBox>()->size = {1.0f, 2.0f, 1.0f};
+        post->SetActive(false);
     });
-    EXPECT_TRUE(System().World(*scene).Mesh().IsOnMesh({0.0f, 0.0f, 8.0f})) << "the mesh is left whole";
     for (int i = 0; i < 60; ++i) Drive(0.0f, 0.3f);
-    EXPECT_NEAR(truck->Position().z, 8.0f - 0.5f - 4.0f, 0.05f) << "the body stops at the post";
-    post->SetActive(false);
+    EXPECT_GT(truck->Position().z, 12.0f) << "hidden, it is driven past";
+    truck->SetPosition({0.0f, 0.0f, 0.0f});
+    post->SetActive(true);
     engine.Step(kStep);
-    for (int i = 0; i < 30; ++i) Drive(0.0f, 0.3f);
-    EXPECT_GT(truck->Position().z, 8.0f) << "hidden, it is driven through";
+    for (int i = 0; i < 60; ++i) Drive(0.0f, 0.3f);
+    EXPECT_NEAR(truck->Position().z, 8.0f - 0.5f - 4.0f, 0.05f) << "shown, the body stops at it";
 }
 
 }  // namespace

@@ -125,9 +125,9 @@ def resident_template():
 
 
 def spectator_template():
-    # A standing spectator is solid: the truck goes round, as round a lamp post.
+    # A standing spectator has an agent that never walks: the truck's body moves it aside.
     return node("Spectator", components=[
-        comp("NavObstacleBox", center=[0, 1.2, 0], size=[0.9, 2.4, 0.9], carve=False),
+        comp("NavAgent", speed=0.0, **AGENT),
         comp("Animator", controller="Spectator"),
         comp("StaticHumanController", cheerParticle=template_ref("CheerEffect"), startCheering=False),
     ], children=[person_model(LOOKS[0])])
