@@ -71,7 +71,7 @@ void RegisterEngineComponents() {
     Define<NavBodyBox>("NavBodyBox")
         .Field("center", &NavBodyBox::center, -kWorldExtent, kWorldExtent)
         .Field("size", &NavBodyBox::size, 0.0f, kWorldExtent)
-        .Field("part", &NavBodyBox::part);
+        .Field("parts", &NavBodyBox::parts);
     Define<NavAgent>("NavAgent")
         .Field("speed", &NavAgent::speed)
         .Field("acceleration", &NavAgent::acceleration)

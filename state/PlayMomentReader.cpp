@@ -1,8 +1,12 @@
 #include "state/PlayMomentReader.h"
 
+#include <cmath>
+#include <vector>
+
 #include "chests/ChestController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavFootprints.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -17,8 +21,17 @@ namespace {
 // Less than this between frames is standing still (the truck settles by hundredths at a wall).
 constexpr float kStill = 0.01f;
 
-bool Touch(const Aabb& a, const Aabb& b) {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.z <= b.max.z && b.min.z <= a.max.z;
+// The truck's box, turned with it, against the area's volume on the ground, as the trigger
+// step finds them: the truck's bounds would reach past a corner when it drives in slanted.
+bool Overlap(const Node& truck, const BoxCollider& body, const BoxCollider& area) {
+    const Vec3 f = truck.Forward();
+    const Vec3 centre = truck.TransformPoint(body.center);
+    const NavRect rect{Vec2(centre.x, centre.z), Vec2(body.size.x, body.size.z) * 0.5f,
+                       glm::degrees(std::atan2(f.x, f.z))};
+    const Aabb b = area.Bounds();
+    const std::vector<Vec2> outline{{b.min.x, b.min.z}, {b.max.x, b.min.z}, {b.max.x, b.max.z}, {b.min.x, b.max.z}};
+    float depth = 0.0f;
+    return PushOut(rect, outline, depth).has_value();
 }
 
 }  // namespace
@@ -58,7 +71,7 @@ PlayMoment PlayMomentReader::Read() {
     const auto* areaVolume = area ? area->GetComponent<BoxCollider>() : nullptr;
     const auto* truckBody = now ? now->GetComponent<BoxCollider>() : nullptr;
     m.inUpgradeArea = areaVolume && truckBody && areaVolume->IsActiveAndEnabled() &&
-                      Touch(areaVolume->Bounds(), truckBody->Bounds());
+                      Overlap(*now, *truckBody, *areaVolume);
     return m;
 }
 

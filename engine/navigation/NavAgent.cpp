@@ -283,7 +283,9 @@ void NavAgent::BodyAt(Vec3 position, Quat rotation, std::vector<NavRect>& out) {
     for (const Ref<NavBodyBox>& ref : bodyBoxes) {
         const NavBodyBox* box = ref.Get();
         if (!box || !box->Enabled()) continue;
-        if (const Node* part = box->part.Get(); box->part && (!part || !part->ActiveInHierarchy())) continue;
+        bool shown = box->parts.empty();
+        for (const Ref<Node>& part : box->parts) shown = shown || (part && part->ActiveInHierarchy());
+        if (!shown) continue;
         const Vec3 centre = position + rotation * (Vec3(box->center.x, 0.0f, box->center.z) * scale);
         out.push_back({Vec2(centre.x, centre.z), Vec2(box->size.x * scale.x, box->size.z * scale.z) * 0.5f, yaw});
     }

@@ -34,14 +34,15 @@ public:
 };
 
 // A part of an agent's body: a box in the agent node's own space, of which only the extent on
-// the ground counts. It sits on the agent's node; while `part` is active in the hierarchy (always,
-// when none is set) the agent's Move keeps it off every footprint and other agents are pushed out
-// of it. The truck has one per model (the claw truck's arm reaches further than the shovel).
+// the ground counts. It sits on the agent's node; while one of `parts` is active in the hierarchy
+// (always, when none is given) the agent's Move keeps it off every footprint and other agents are
+// pushed out of it. The truck has boxes for each of its two trucks, which count while one of that
+// truck's cabin models shows (the claw truck's arm reaches further than the shovel).
 class NavBodyBox : public Behaviour {
 public:
     Vec3 center{0.0f};
     Vec3 size{0.0f};
-    Ref<Node> part;
+    std::vector<Ref<Node>> parts;
 };
 
 // An agent on the scene's navigation mesh. Move slides along the mesh and never leaves it;

@@ -83,8 +83,7 @@ void NavFootprints::Near(const NavRect& r, std::vector<int>& out) const {
 
 // Separating axes: the rectangle's two and every edge normal of the (convex) outline. The axis
 // with the least overlap gives the push, towards whichever side frees the rectangle sooner.
-std::optional<glm::vec2> NavFootprints::Push(const NavRect& r, size_t index, float& depth) const {
-    const std::vector<glm::vec2>& outline = outlines[index];
+std::optional<glm::vec2> PushOut(const NavRect& r, const std::vector<glm::vec2>& outline, float& depth) {
     if (outline.size() < 3) return std::nullopt;
     const Axes ax = AxesOf(r.yawDegrees);
     float best = std::numeric_limits<float>::max();
@@ -125,7 +124,7 @@ std::optional<glm::vec2> NavFootprints::Push(const NavRect& r, size_t index, flo
 
 float NavFootprints::Depth(const NavRect& r, size_t i) const {
     float depth = 0.0f;
-    return Push(r, i, depth) ? depth : 0.0f;
+    return PushOut(r, outlines[i], depth) ? depth : 0.0f;
 }
 
 bool NavFootprints::Overlaps(const std::vector<NavRect>& body) const {
@@ -147,7 +146,7 @@ std::optional<glm::vec2> NavFootprints::DeepestPush(const std::vector<NavRect>& 
         Near(r, near);
         for (int i : near) {
             float depth = 0.0f;
-            const auto push = Push(r, static_cast<size_t>(i), depth);
+            const auto push = PushOut(r, outlines[static_cast<size_t>(i)], depth);
             if (push && depth > deepest) {
                 deepest = depth;
                 out = push;

@@ -17,6 +17,10 @@ struct NavRect {
     float yawDegrees = 0.0f;
 };
 
+// The shortest push in x/z that takes the rectangle out of a convex outline, and its length in
+// `depth`; empty when they do not overlap.
+std::optional<glm::vec2> PushOut(const NavRect& r, const std::vector<glm::vec2>& outline, float& depth);
+
 // The footprints a navigation mesh was cut from, kept as outlines. The mesh keeps a point agent
 // one agent radius (a person's) off them; a body much bigger than that, the truck, is held off
 // them here, exactly, by its own rectangles.
@@ -47,7 +51,6 @@ public:
 private:
     // The footprints whose bounds meet the rectangle's bounds, each once.
     void Near(const NavRect& r, std::vector<int>& out) const;
-    std::optional<glm::vec2> Push(const NavRect& r, size_t i, float& depth) const;
 
     std::vector<std::vector<glm::vec2>> outlines;
     std::vector<unsigned char> shown;

@@ -112,11 +112,11 @@ TEST_F(CameraWindowTest, ATreeCrownBetweenTheCameraAndTheTruckTurnsSeeThrough) {
     RunFrames(1);
     Keep("crown-see-through.png");
     const auto* crown = tree->Find("Crown")->GetComponent<MeshRenderer>();
-    EXPECT_EQ(crown->SharedMaterial()->name, "SeeThrough");
+    EXPECT_EQ(crown->SharedMaterial()->name, "LeafGlass");
     // Driven away, the crown is solid again.
     PlaceTruck(tree->Position() * Vec3(1.0f, 0.0f, 1.0f) + Vec3(0.0f, 0.0f, 40.0f));
     StepFrames(120);
-    EXPECT_NE(crown->SharedMaterial()->name, "SeeThrough");
+    EXPECT_NE(crown->SharedMaterial()->name, "LeafGlass");
 }
 
 }  // namespace

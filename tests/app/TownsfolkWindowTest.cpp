@@ -99,7 +99,7 @@ TEST_F(TownsfolkWindowTest, ABigHouseBetweenTheCameraAndTheTruckTurnsSeeThrough)
     Move(truck, spot + Vec3(0.0f, 0.0f, 30.0f));
     RunFrames(150);
     EXPECT_EQ(renderer->SharedMaterial()->name, body->startMaterial->name);
-    EXPECT_EQ(renderer->SharedMaterial()->color, Vec4(1.0f));
+    EXPECT_EQ(renderer->SharedMaterial()->color, body->startMaterial->color) << "in its own colour, not bleached";
 }
 
 TEST_F(TownsfolkWindowTest, AWalkerNextToTheTruckRunsOffSwingingItsLegs) {

@@ -109,18 +109,34 @@ std::string PathOf(const Node* n) {
 
 std::string At(Vec3 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")"; }
 
-class BodySweep : public ::testing::TestWithParam<int> {
+// A level opened from a save that shows everything (both trucks' bays, the claw zone gone) with
+// the tutorial behind, the given truck driven.
+class TruckOnALevel : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("scoop_sweep_" + std::to_string(getpid()) + "_" + std::to_string(GetParam()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Paths::SetPersistentDataPath(dir);
-    }
     void TearDown() override {
         game.reset();
         Paths::ResetPersistentDataPath();
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    void Open(int level, int truck, int speedLevel) {
+        dir = fs::temp_directory_path() / ("scoop_sweep_" + std::to_string(getpid()) + "_" + std::to_string(level));
         fs::remove_all(dir);
+        fs::create_directories(dir);
+        Paths::SetPersistentDataPath(dir);
+        GameData record;
+        record.isTutorialPasses = true;
+        record.maxReachedLvl = 23;
+        record.isClawBuyed = true;
+        record.CurrentTruckID = truck;
+        record.speedLevel1 = record.speedLevel2 = speedLevel;
+        ASSERT_TRUE(SaveSystem::Save(record));
+        HeadlessGame::Options o;
+        o.contentDir = kContent;
+        o.level = level;
+        game = std::make_unique<HeadlessGame>(o);
+        std::string error;
+        ASSERT_TRUE(game->Start(error)) << error;
+        game->Run(2);
     }
 
     struct Footprint {
@@ -132,26 +148,14 @@ protected:
     std::unique_ptr<HeadlessGame> game;
 };
 
+class BodySweep : public TruckOnALevel, public ::testing::WithParamInterface<int> {};
+
 TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) {
     const int level = GetParam();
-    // Everything shows (both trucks' bays, the claw zone gone), the tutorial is behind; every
-    // other level is swept with the claw truck, whose arm reaches furthest, and the fastest
-    // shovel truck on the others.
-    GameData record;
-    record.isTutorialPasses = true;
-    record.maxReachedLvl = 23;
-    record.isClawBuyed = true;
-    record.CurrentTruckID = level % 2;
-    record.speedLevel1 = 28;
-    record.speedLevel2 = 12;
-    ASSERT_TRUE(SaveSystem::Save(record));
-    HeadlessGame::Options o;
-    o.contentDir = kContent;
-    o.level = level;
-    game = std::make_unique<HeadlessGame>(o);
-    std::string error;
-    ASSERT_TRUE(game->Start(error)) << error;
-    game->Run(2);
+    // Every other level is swept with the claw truck, whose arm reaches furthest, and with the
+    // fastest shovel truck on the others.
+    Open(level, level % 2, level % 2 ? 12 : 28);
+    if (HasFatalFailure()) return;
     Engine& engine = game->GetEngine();
     Scene& scene = *engine.ActiveScene();
     GameController* gc = GameController::instance.Get();
@@ -296,6 +300,29 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
     EXPECT_EQ(overlaps, 0) << overlaps << " frames of " << frames << " with the truck in a footprint; first: " << first;
     EXPECT_EQ(peopleInTruck, 0) << first;
     EXPECT_EQ(peopleInHouses, 0) << first;
+}
+
+using TruckBody = TruckOnALevel;
+
+TEST_F(TruckBody, IsTheDrivenTrucksOnly) {
+    // The shovel truck's one box, then the claw truck's two (its cab and its arm).
+    Open(2, 0, 0);
+    if (HasFatalFailure()) return;
+    GameController* gc = GameController::instance.Get();
+    Node* truck = gc->Player.Get();
+    auto* agent = truck->GetComponent<NavAgent>();
+    std::vector<NavRect> body;
+    agent->BodyAt(truck->Position(), truck->Rotation(), body);
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_NEAR(body[0].half.y * 2.0f, 6.96f, 0.01f) << "the shovel truck, 7 m from its container's back to its shovel";
+    gc->ChangeTruckId(1);
+    game->Run(2);
+    agent->BodyAt(truck->Position(), truck->Rotation(), body);
+    ASSERT_EQ(body.size(), 2u) << "the claw truck's cab and arm";
+    gc->ChangeTruckId(0);
+    game->Run(2);
+    agent->BodyAt(truck->Position(), truck->Rotation(), body);
+    EXPECT_EQ(body.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BodySweep, ::testing::Range(0, 24),

@@ -225,6 +225,11 @@ def container(truck, k):
     ], children=walls)
 
 
+def cabins(truck):
+    """The truck's cabin models: one of them shows exactly while that truck is the one driven."""
+    return [ref(f"Model/{truck}/Cabins/Cabin{k}") for k in range(CABINS)]
+
+
 def truck():
     model = []
     model.append(shape("Chassis", BOX, "Chassis", pos=[0, 0.7, 0], scale=[2.2, 0.4, 5.0], shadow=True))
@@ -252,9 +257,9 @@ def truck():
         # The body the agent keeps off every footprint, one per truck: the shovel truck from its
         # container's back to the shovel's teeth, its widest wheels included; the claw truck from
         # its skip to its cab, and the claw arm beyond.
-        comp("NavBodyBox", center=[0, 1.4, 0.87], size=[2.94, 2.8, 6.96], part=ref("Model/" + TRUCKS[0])),
-        comp("NavBodyBox", center=[0, 1.75, -0.1], size=[2.9, 3.5, 5.72], part=ref("Model/" + TRUCKS[1])),
-        comp("NavBodyBox", center=[0, 2.0, 4.3], size=[0.8, 1.0, 3.12], part=ref("Model/" + TRUCKS[1])),
+        comp("NavBodyBox", center=[0, 1.4, 0.87], size=[2.94, 2.8, 6.96], parts=cabins(TRUCKS[0])),
+        comp("NavBodyBox", center=[0, 1.75, -0.1], size=[2.9, 3.5, 5.72], parts=cabins(TRUCKS[1])),
+        comp("NavBodyBox", center=[0, 2.0, 4.3], size=[0.8, 1.0, 3.12], parts=cabins(TRUCKS[1])),
         # Moving: the townsfolk run from it.
         comp("PlayerController", moving=True, _touchPad=None, navMeshAgent=ref(".", "NavAgent"),
              WheelsParticles=[ref("Model/Dust/DustL", "ParticleEmitter"), ref("Model/Dust/DustR", "ParticleEmitter")]),

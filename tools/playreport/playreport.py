@@ -172,13 +172,16 @@ def scene_boxes(scene_file):
             elif group["name"] == "Trees":
                 x, _, z = n["position"]
                 crowns.append((x, z, 1.1 * n.get("scale", [1, 1, 1])[0]))
-    for name in ("Recycler", "MoneySpot", "UpgradeArea", "WorldMapAccess"):
+    for name, label in (("Recycler", "recycler"), ("MoneySpot", "money"), ("UpgradeArea", "upgrades"),
+                        ("WorldMapAccess", "map")):
         if name in roots:
             x, _, z = roots[name].get("position", [0, 0, 0])
-            places[name] = (x, z)
-    for bay in roots.get("TruckChanges", {}).get("children", []):
-        x, _, z = bay.get("position", [0, 0, 0])
-        places[bay["name"]] = (x, z)
+            places[label] = (x, z)
+    for bay, label in (("ShovelTruckBay", "shovel bay"), ("ClawTruckBay", "claw bay")):
+        for n in roots.get("TruckChanges", {}).get("children", []):
+            if n["name"] == bay:
+                x, _, z = n.get("position", [0, 0, 0])
+                places[label] = (x, z)
     return boxes, crowns, places
 
 
@@ -223,8 +226,9 @@ def draw_map(rows, level, out):
     ax.set_xlabel("x (m, east)")
     ax.set_ylabel("z (m, north)")
     minutes = (path[-1]["t"] - path[0]["t"]) / 60
+    steps = sorted(b - a for a, b in zip(ts, ts[1:]))
     ax.set_title(f"Level {level}: where the truck drove, {minutes:.1f} min, a point every "
-                 f"{(ts[1] - ts[0]) if len(ts) > 1 else 0:.2f} s")
+                 f"{steps[len(steps) // 2] if steps else 0:.2f} s")
     fig.tight_layout()
     fig.savefig(out, dpi=100)
     plt.close(fig)
