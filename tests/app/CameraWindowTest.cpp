@@ -65,7 +65,7 @@ TEST_F(CameraWindowTest, DrivingFlatOutTheTruckStaysInTheLowerMiddleWithTheRoadA
                 << "nose at (" << nose.x << ", " << nose.y << ")";
             EXPECT_TRUE(ahead.x > 0.0f && ahead.x < 1.0f && ahead.y > 0.0f && ahead.y < 1.0f)
                 << "3 m of road past the shovel at (" << ahead.x << ", " << ahead.y << ")";
-            Keep("camera-" + std::string(way.name) + "-" + std::to_string(speedLevel) + ".png");
+            Keep("camera-" + std::string(way.name) + "-speed" + std::to_string(speedLevel) + ".png");
         }
     }
     finger.Release();
