@@ -3,7 +3,6 @@
 // gone it is solid again in its own colour.
 #include "PlayWindowFixture.h"
 #include "engine/render/MeshRenderer.h"
-#include "townsfolk/BigHouseController.h"
 
 namespace scoop::test {
 namespace {
@@ -17,11 +16,7 @@ protected:
 };
 
 TEST_F(NightGlassWindowTest, ASeeThroughHouseAtNightIsAFaintGlassNotASlab) {
-    BigHouseController* body = nullptr;
-    for (BigHouseController* h : Level().FindComponents<BigHouseController>()) {
-        const Node* house = h->GetNode()->Parent();
-        if (h->GetNode()->name == "Body" && glm::dot(house->Forward(), Vec3(0.0f, 0.0f, 1.0f)) > 0.99f) body = h;
-    }
+    BigHouseController* body = NorthFacingBigHouse();
     ASSERT_NE(body, nullptr) << "the level has no big house facing north";
     Node* house = body->GetNode()->Parent();
     const Vec3 scale = house->LossyScale();
@@ -49,9 +44,9 @@ TEST_F(NightGlassWindowTest, ASeeThroughHouseAtNightIsAFaintGlassNotASlab) {
     ASSERT_EQ(body->GetNode()->GetComponent<MeshRenderer>()->SharedMaterial()->name, "SeeThrough");
     Keep("night-see-through.png");
     const Rgb through = At(p.x, p.y);
-    EXPECT_LT(through.Distance(bare), 40) << "the dark road shows through as it is: " << bare.r << "," << bare.g << ","
-                                          << bare.b << " bare, " << through.r << "," << through.g << "," << through.b
-                                          << " through the house";
+    EXPECT_LT(through.Distance(bare), 40)
+        << "the dark road shows through as it is: " << bare.r << "," << bare.g << "," << bare.b << " bare, "
+        << through.r << "," << through.g << "," << through.b << " through the house";
 
     // Back to the south of it, the house shows solid again as it did, not bleached white.
     PlaceTruck(south);
@@ -59,8 +54,8 @@ TEST_F(NightGlassWindowTest, ASeeThroughHouseAtNightIsAFaintGlassNotASlab) {
     RunFrames(1);
     Keep("night-solid-again.png");
     const Rgb after = At(wall.x, wall.y);
-    EXPECT_LT(after.Distance(before), 20) << "the wall was " << before.r << "," << before.g << "," << before.b << ", is "
-                                          << after.r << "," << after.g << "," << after.b;
+    EXPECT_LT(after.Distance(before), 20) << "the wall was " << before.r << "," << before.g << "," << before.b
+                                          << ", is " << after.r << "," << after.g << "," << after.b;
 }
 
 }  // namespace

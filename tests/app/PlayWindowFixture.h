@@ -15,6 +15,7 @@
 #include "state/GameController.h"
 #include "state/SaveSystem.h"
 #include "tests/support/TempDir.h"
+#include "townsfolk/BigHouseController.h"
 
 namespace scoop::test {
 
@@ -62,6 +63,15 @@ protected:
         const Vec3 s = cam->WorldToScreenPoint(p);
         return Vec2(s.x / static_cast<float>(size.x), s.y / static_cast<float>(size.y));
     }
+    // The body of a big house whose front faces north, onto a road.
+    BigHouseController* NorthFacingBigHouse() {
+        for (BigHouseController* h : Level().FindComponents<BigHouseController>()) {
+            const Node* house = h->GetNode()->Parent();
+            if (h->GetNode()->name == "Body" && glm::dot(house->Forward(), Vec3(0.0f, 0.0f, 1.0f)) > 0.99f)
+                return h;
+        }
+        return nullptr;
+    }
     Vec2 PadCentre() {
         auto* pc = Truck()->GetComponent<PlayerController>();
         return pc->_touchPad->GetComponent<UiRect>()->ScreenCenter();
@@ -71,7 +81,8 @@ protected:
         const char* dir = std::getenv("SCOOP_WINDOW_SHOTS");
         if (!dir || !*dir) return;
         std::string error;
-        EXPECT_TRUE(Screenshot::WritePng(std::string(dir) + "/" + name, pixels, size.x, size.y, error)) << error;
+        EXPECT_TRUE(Screenshot::WritePng(std::string(dir) + "/" + name, pixels, size.x, size.y, error))
+            << error;
     }
 
     TempDir data{"level-window"};
