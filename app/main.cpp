@@ -46,11 +46,13 @@ struct Options {
 constexpr double kMaxSeconds = 86400.0;
 
 // What is wrong with the options that the parser cannot judge; empty when nothing is.
-std::string CheckOptions(Options& opt, bool secondsGiven, bool seedGiven, bool dataDirGiven, bool traceEveryGiven) {
+std::string CheckOptions(Options& opt, bool secondsGiven, bool seedGiven, bool dataDirGiven,
+                         bool traceEveryGiven) {
     if (traceEveryGiven && !(opt.traceEvery >= 1.0 / 60.0 && opt.traceEvery <= 3600.0)) {
         char got[64];
         std::snprintf(got, sizeof got, "%g", opt.traceEvery);
-        return std::string("--trace-every: expected seconds from one frame (0.017) to an hour (3600), got ") + got;
+        return std::string("--trace-every: expected seconds from one frame (0.017) to an hour (3600), got ") +
+               got;
     }
     if (traceEveryGiven && opt.trace.empty()) return "--trace-every: needs --trace FILE";
     if (secondsGiven && !(opt.seconds >= 1.0 / 60.0 && opt.seconds <= kMaxSeconds)) {
@@ -137,8 +139,10 @@ int main(int argc, char** argv) {
     auto* seedOpt = app.add_option("--seed", opt.seedText, "Seed of the random numbers (0 to 4294967295)");
     auto* dataDirOpt = app.add_option("--data-dir", opt.dataDir, "Folder for the save file and settings");
     app.add_flag("--until-cleared", opt.untilCleared, "End the headless run once every level has two stars or more");
-    app.add_option("--trace", opt.trace, "JSON-lines file of money, stars, upgrades and the truck's pose (headless)");
-    auto* traceEveryOpt = app.add_option("--trace-every", opt.traceEvery, "Simulated seconds between trace rows (default 1)");
+    app.add_option("--trace", opt.trace,
+                   "JSON-lines file of money, stars, upgrades and the truck's pose (headless)");
+    auto* traceEveryOpt =
+        app.add_option("--trace-every", opt.traceEvery, "Simulated seconds between trace rows (default 1)");
     app.add_option("--content-dir", opt.contentDir, "Folder holding scenes.json and the content");
     try {
         app.parse(argc, argv);

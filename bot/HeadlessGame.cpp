@@ -7,24 +7,24 @@
 #include "bot/PlayTrace.h"
 #include "bot/PlayerBot.h"
 #include "bot/TutorialPlay.h"
+#include "driving/CameraFollow.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/HeadlessRunner.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "feedback/RecordingBridge.h"
 #include "feedback/VibrationManager.h"
 #include "sdk/HeadlessSdkHost.h"
 #include "sdk/OfflineSdk.h"
 #include "state/GameComponents.h"
-#include "driving/CameraFollow.h"
-#include "engine/scene/Node.h"
 #include "state/GameController.h"
 #include "state/PlayMomentReader.h"
-#include "upgrades/UpdateSpotContainer.h"
 #include "state/SaveSystem.h"
+#include "upgrades/UpdateSpotContainer.h"
 
 namespace scoop {
 namespace {
@@ -168,7 +168,8 @@ nlohmann::json HeadlessGame::Summary() const {
         {"freeRewards", chestsPlayed.freeRewards},
         {"freeMoney", chestsPlayed.freeMoney},
         {"interstitials",
-         {{"upgradeArea", interstitials.upgradeArea}, {"levelEnd", interstitials.levelEnd},
+         {{"upgradeArea", interstitials.upgradeArea},
+          {"levelEnd", interstitials.levelEnd},
           {"elsewhere", interstitials.elsewhere}}},
         {"savesWritten", SaveSystem::WriteCount() - savesAtStart},
         {"meanFrameMs", Rounded(stats.meanMs)},

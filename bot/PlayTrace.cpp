@@ -9,7 +9,8 @@
 
 namespace scoop {
 
-PlayTrace::PlayTrace(const std::string& path, double interval) : out(path, std::ios::trunc), every(interval) {}
+PlayTrace::PlayTrace(const std::string& path, double interval)
+    : out(path, std::ios::trunc), every(interval) {}
 
 void PlayTrace::AfterFrame(double seconds) {
     const GameController* gc = GameController::instance.Get();
@@ -64,8 +65,8 @@ void PlayTrace::Write(double seconds, int scene) {
         {"clawBought", gc->isClawBuyed},
         {"levels",
          // As last saved: every purchase saves, and the record keeps the idle truck's levels too.
-         {gc->gameData.speedLevel1, gc->gameData.capacityLevel1, gc->gameData.incomeLevel1, gc->gameData.speedLevel2,
-          gc->gameData.capacityLevel2, gc->gameData.incomeLevel2}},
+         {gc->gameData.speedLevel1, gc->gameData.capacityLevel1, gc->gameData.incomeLevel1,
+          gc->gameData.speedLevel2, gc->gameData.capacityLevel2, gc->gameData.incomeLevel2}},
         {"x", round2(at.x)},
         {"z", round2(at.z)},
         {"yaw", std::round(yaw * 10.0) / 10.0},

@@ -433,7 +433,8 @@ void PlayerBot::Act(const View& v) {
             const float d = FlatDistance(v.truck->Position(), target->Position());
             if (frame - lyingFrame > kNothingTakenFrames && frame - aroundSkipFrame > kNothingTakenFrames) {
                 for (Node* piece : v.lying) {
-                    if (FlatDistance(piece->Position(), target->Position()) <= kSkipAround) skipped.emplace_back(piece);
+                    if (FlatDistance(piece->Position(), target->Position()) <= kSkipAround)
+                        skipped.emplace_back(piece);
                 }
                 skipUntil = frame + kSkipFrames;
                 aroundSkipFrame = frame;

@@ -1,6 +1,8 @@
 #include "feedback/FeedbackComponents.h"
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/UiElements.h"
 #include "feedback/FullCanvaController.h"
 #include "feedback/LaunchScreen.h"
 #include "feedback/MiniUiController.h"
@@ -10,8 +12,6 @@
 #include "feedback/VellumCall.h"
 #include "feedback/Vibration.h"
 #include "feedback/showFPS.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/ui/UiElements.h"
 
 namespace scoop {
 

@@ -117,8 +117,9 @@ void OfflineSdk::Tick(double nowSeconds) {
     const PlayMoment moment = Moment();
     CountPlay(moment);
     if (waiting) {
-        const auto verdict = AdvertPolicy::Decide(AdvertPolicy::Break::UpgradeArea, moment, showing.has_value(),
-                                                  history, {config.interstitialSpacing, config.firstGameSeconds});
+        const auto verdict =
+            AdvertPolicy::Decide(AdvertPolicy::Break::UpgradeArea, moment, showing.has_value(), history,
+                                 {config.interstitialSpacing, config.firstGameSeconds});
         if (verdict == AdvertPolicy::Verdict::Show) {
             ShowCard(*std::exchange(waiting, std::nullopt), moment.gameSeconds);
         } else if (verdict == AdvertPolicy::Verdict::Refuse) {
@@ -138,14 +139,17 @@ PlayMoment OfflineSdk::Moment() const {
 
 void OfflineSdk::CountPlay(const PlayMoment& moment) {
     // A clock that went back is a new run of the game: counting starts from it.
-    if (lastPlaySeconds && moment.gameSeconds > *lastPlaySeconds && history.firstGamePlayed < config.firstGameSeconds) {
+    if (lastPlaySeconds && moment.gameSeconds > *lastPlaySeconds &&
+        history.firstGamePlayed < config.firstGameSeconds) {
         history.firstGamePlayed += moment.gameSeconds - *lastPlaySeconds;
         if (history.firstGamePlayed >= config.firstGameSeconds) playerFile.Save(history.firstGamePlayed);
     }
     lastPlaySeconds = moment.gameSeconds;
 }
 
-double OfflineSdk::SessionSeconds() const { return started ? now - sessionStart : 0.0; }
+double OfflineSdk::SessionSeconds() const {
+    return started ? now - sessionStart : 0.0;
+}
 
 void OfflineSdk::TryShowInterstitial(SdkTicket ticket, bool forced) {
     const PlayMoment moment = Moment();
@@ -157,11 +161,11 @@ void OfflineSdk::TryShowInterstitial(SdkTicket ticket, bool forced) {
         }
         return;
     }
-    const AdvertPolicy::Break at = levelEnded            ? AdvertPolicy::Break::LevelEnd
+    const AdvertPolicy::Break at = levelEnded             ? AdvertPolicy::Break::LevelEnd
                                    : moment.inUpgradeArea ? AdvertPolicy::Break::UpgradeArea
                                                           : AdvertPolicy::Break::None;
-    const auto verdict =
-        AdvertPolicy::Decide(at, moment, showing.has_value(), history, {config.interstitialSpacing, config.firstGameSeconds});
+    const auto verdict = AdvertPolicy::Decide(at, moment, showing.has_value(), history,
+                                              {config.interstitialSpacing, config.firstGameSeconds});
     if (verdict == AdvertPolicy::Verdict::Show) {
         ShowCard(ticket, moment.gameSeconds);
     } else if (verdict == AdvertPolicy::Verdict::Wait && !waiting) {

@@ -101,9 +101,9 @@ private:
     bool started = false;
     double sessionStart = 0.0;
     double now = 0.0;
-    AdvertPolicy::History history;              // game seconds
-    std::optional<double> lastPlaySeconds;      // the last moment's, for the first game's count
-    bool levelEnded = false;                    // a level end was reported, no start since
+    AdvertPolicy::History history;          // game seconds
+    std::optional<double> lastPlaySeconds;  // the last moment's, for the first game's count
+    bool levelEnded = false;                // a level end was reported, no start since
     // A request from the upgrade area held until the truck stops there.
     std::optional<SdkTicket> waiting;
     double videoReadyAt = 0.0;                 // session seconds

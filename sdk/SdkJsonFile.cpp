@@ -38,8 +38,9 @@ std::optional<std::string> SdkJsonFile::Read() const {
 void SdkJsonFile::SetAside(const std::string& instead) const {
     std::error_code ec;
     std::filesystem::rename(path, DamagedPath(), ec);
-    Debug::Log("SDK: " + what + " " + path.string() + " is damaged, using " + instead +
-               (ec ? " (could not move it aside: " + ec.message() + ")" : "; kept as " + DamagedPath().string()));
+    Debug::Log(
+        "SDK: " + what + " " + path.string() + " is damaged, using " + instead +
+        (ec ? " (could not move it aside: " + ec.message() + ")" : "; kept as " + DamagedPath().string()));
 }
 
 bool SdkJsonFile::Write(const std::string& text) const {

@@ -29,7 +29,8 @@ bool Overlap(const Node& truck, const BoxCollider& body, const BoxCollider& area
     const NavRect rect{Vec2(centre.x, centre.z), Vec2(body.size.x, body.size.z) * 0.5f,
                        glm::degrees(std::atan2(f.x, f.z))};
     const Aabb b = area.Bounds();
-    const std::vector<Vec2> outline{{b.min.x, b.min.z}, {b.max.x, b.min.z}, {b.max.x, b.max.z}, {b.min.x, b.max.z}};
+    const std::vector<Vec2> outline{
+        {b.min.x, b.min.z}, {b.max.x, b.min.z}, {b.max.x, b.max.z}, {b.min.x, b.max.z}};
     float depth = 0.0f;
     return PushOut(rect, outline, depth).has_value();
 }
@@ -70,8 +71,8 @@ PlayMoment PlayMomentReader::Read() {
     const auto* area = scene->FindComponent<UpdateSpotContainer>();
     const auto* areaVolume = area ? area->GetComponent<BoxCollider>() : nullptr;
     const auto* truckBody = now ? now->GetComponent<BoxCollider>() : nullptr;
-    m.inUpgradeArea = areaVolume && truckBody && areaVolume->IsActiveAndEnabled() &&
-                      Overlap(*now, *truckBody, *areaVolume);
+    m.inUpgradeArea =
+        areaVolume && truckBody && areaVolume->IsActiveAndEnabled() && Overlap(*now, *truckBody, *areaVolume);
     return m;
 }
 

@@ -12,9 +12,13 @@
 namespace scoop {
 namespace {
 
-float YawOf(Vec3 forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
+float YawOf(Vec3 forward) {
+    return glm::degrees(std::atan2(forward.x, forward.z));
+}
 
-float Yaw(const Node* n) { return YawOf(n->Forward()); }
+float Yaw(const Node* n) {
+    return YawOf(n->Forward());
+}
 
 // Pushed out this little further than the footprint's edge, so rounding leaves it outside.
 constexpr float kSkin = 0.01f;
@@ -42,7 +46,8 @@ NavBuildInput NavigationSystem::GatherSources(Scene& scene) {
         input.ground.push_back({n->Position(), Vec2(g->size.x * std::abs(s.x), g->size.y * std::abs(s.z)), Yaw(n)});
         input.agentRadius = std::max(input.agentRadius, g->agentRadius);
     }
-    for (NavObstacleBox* o : scene.FindComponents<NavObstacleBox>()) input.obstacles.push_back(FootprintOf(*o));
+    for (NavObstacleBox* o : scene.FindComponents<NavObstacleBox>())
+        input.obstacles.push_back(FootprintOf(*o));
     return input;
 }
 
@@ -136,7 +141,8 @@ void NavigationSystem::PushOutOfBodies() {
         body->BodyAt(body->GetNode()->Position(), body->GetNode()->Rotation(), bodyRects);
         for (auto& r : agents) {
             NavAgent* a = r.Get();
-            if (!a || a == body || !a->GetNode()->ActiveInHierarchy() || a->HasBody() || !world->IsValidAgent(a->agent)) {
+            if (!a || a == body || !a->GetNode()->ActiveInHierarchy() || a->HasBody() ||
+                !world->IsValidAgent(a->agent)) {
                 continue;
             }
             // Out through the nearest side first; a side against a wall leaves it where it was, so
@@ -150,7 +156,8 @@ void NavigationSystem::PushOutOfBodies() {
                     const Vec2 ax(std::cos(t), -std::sin(t)), az(std::sin(t), std::cos(t));
                     const Vec2 d = Vec2(p.x, p.z) - rect.centre;
                     local = Vec2(glm::dot(d, ax), glm::dot(d, az));
-                    if (std::abs(local.x) < rect.half.x + a->radius && std::abs(local.y) < rect.half.y + a->radius) {
+                    if (std::abs(local.x) < rect.half.x + a->radius &&
+                        std::abs(local.y) < rect.half.y + a->radius) {
                         in = &rect;
                         break;
                     }
@@ -159,10 +166,18 @@ void NavigationSystem::PushOutOfBodies() {
                 const float t = glm::radians(in->yawDegrees);
                 const Vec2 ax(std::cos(t), -std::sin(t)), az(std::sin(t), std::cos(t));
                 const float reachX = in->half.x + a->radius + kSkin, reachZ = in->half.y + a->radius + kSkin;
-                struct Way { float distance; Vec2 direction; };
-                Way ways[4] = {{reachX - local.x, ax}, {reachX + local.x, -ax}, {reachZ - local.y, az}, {reachZ + local.y, -az}};
-                std::sort(std::begin(ways), std::end(ways), [](const Way& l, const Way& r) { return l.distance < r.distance; });
-                const Vec3 by = Vec3(ways[attempt].direction.x, 0.0f, ways[attempt].direction.y) * ways[attempt].distance;
+                struct Way {
+                    float distance;
+                    Vec2 direction;
+                };
+                Way ways[4] = {{reachX - local.x, ax},
+                               {reachX + local.x, -ax},
+                               {reachZ - local.y, az},
+                               {reachZ + local.y, -az}};
+                std::sort(std::begin(ways), std::end(ways),
+                          [](const Way& l, const Way& r) { return l.distance < r.distance; });
+                const Vec3 by =
+                    Vec3(ways[attempt].direction.x, 0.0f, ways[attempt].direction.y) * ways[attempt].distance;
                 // A person standing still with its agent switched off is put there instead.
                 if (a->IsActiveAndEnabled()) {
                     world->Move(a->agent, by);
@@ -287,7 +302,8 @@ void NavAgent::BodyAt(Vec3 position, Quat rotation, std::vector<NavRect>& out) {
         for (const Ref<Node>& part : box->parts) shown = shown || (part && part->ActiveInHierarchy());
         if (!shown) continue;
         const Vec3 centre = position + rotation * (Vec3(box->center.x, 0.0f, box->center.z) * scale);
-        out.push_back({Vec2(centre.x, centre.z), Vec2(box->size.x * scale.x, box->size.z * scale.z) * 0.5f, yaw});
+        out.push_back(
+            {Vec2(centre.x, centre.z), Vec2(box->size.x * scale.x, box->size.z * scale.z) * 0.5f, yaw});
     }
 }
 
@@ -329,19 +345,22 @@ void NavAgent::MoveBody(NavWorld& w, const NavFootprints& prints, Vec3 offset, b
         Quat rotation;
         Vec3 step;
         float minAhead;  // the move must carry it at least this far along its heading
+        bool tried;
     };
     constexpr float kAny = -1e9f;
+    // Straight on must get somewhere while a turn is asked, and is not tried once backing off.
+    const float straightOn = turning ? 0.3f * length : kAny;
     const Try tries[] = {
-        {asked, offset, kAny},
-        {half, FlatForward(half) * length, kAny},
-        {bodyRotation, ahead * length, backingOff ? 1e9f : turning ? 0.3f * length : kAny},
-        {half, -ahead * length, turning ? kAny : 1e9f},
-        {bodyRotation, -ahead * length, turning ? kAny : 1e9f},
-        {bodyRotation, Vec3(0.0f), kAny},
+        {asked, offset, kAny, true},
+        {half, FlatForward(half) * length, kAny, true},
+        {bodyRotation, ahead * length, straightOn, !backingOff},
+        {half, -ahead * length, kAny, turning},
+        {bodyRotation, -ahead * length, kAny, turning},
+        {bodyRotation, Vec3(0.0f), kAny, true},
     };
     for (size_t k = 0; k < std::size(tries); ++k) {
         const Try& t = tries[k];
-        if (t.minAhead > 1e8f) continue;
+        if (!t.tried) continue;
         const auto at = Clear(prints, from + t.step, t.rotation);
         if (!at || glm::dot(*at - from, ahead) < t.minAhead) continue;
         w.Move(agent, *at - from);

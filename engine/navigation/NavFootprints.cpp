@@ -55,10 +55,13 @@ NavFootprints::NavFootprints(const std::vector<NavObstacle>& obstacles) {
             a = glm::min(a, p);
             b = glm::max(b, p);
         }
-        const int x0 = static_cast<int>((a.x - gridMin.x) / kCellSize), x1 = static_cast<int>((b.x - gridMin.x) / kCellSize);
-        const int z0 = static_cast<int>((a.y - gridMin.y) / kCellSize), z1 = static_cast<int>((b.y - gridMin.y) / kCellSize);
+        const int x0 = static_cast<int>((a.x - gridMin.x) / kCellSize),
+                  x1 = static_cast<int>((b.x - gridMin.x) / kCellSize);
+        const int z0 = static_cast<int>((a.y - gridMin.y) / kCellSize),
+                  z1 = static_cast<int>((b.y - gridMin.y) / kCellSize);
         for (int z = z0; z <= z1; ++z) {
-            for (int x = x0; x <= x1; ++x) cells[static_cast<size_t>(z * columns + x)].push_back(static_cast<int>(i));
+            for (int x = x0; x <= x1; ++x)
+                cells[static_cast<size_t>(z * columns + x)].push_back(static_cast<int>(i));
         }
     }
 }
@@ -75,7 +78,8 @@ void NavFootprints::Near(const NavRect& r, std::vector<int>& out) const {
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
             for (int i : cells[static_cast<size_t>(z * columns + x)]) {
-                if (shown[static_cast<size_t>(i)] && std::find(out.begin(), out.end(), i) == out.end()) out.push_back(i);
+                if (shown[static_cast<size_t>(i)] && std::find(out.begin(), out.end(), i) == out.end())
+                    out.push_back(i);
             }
         }
     }
@@ -100,7 +104,7 @@ std::optional<glm::vec2> PushOut(const NavRect& r, const std::vector<glm::vec2>&
             lo = std::min(lo, d);
             hi = std::max(hi, d);
         }
-        const float outBelow = c + reach - lo;  // push along -n by this much
+        const float outBelow = c + reach - lo;    // push along -n by this much
         const float outAbove = hi - (c - reach);  // push along +n by this much
         if (outBelow <= 0.0f || outAbove <= 0.0f) return false;
         if (outBelow < best) {

@@ -163,7 +163,8 @@ void UiSystem::Dispatch(Scene& scene, const std::vector<PointerInput>& events) {
     for (const PointerInput& e : events) {
         switch (e.kind) {
             case PointerInput::Kind::Down: {
-                if (std::find(down.begin(), down.end(), e.pointerId) == down.end()) down.push_back(e.pointerId);
+                if (std::find(down.begin(), down.end(), e.pointerId) == down.end())
+                    down.push_back(e.pointerId);
                 Node* receiver = Receiver(HitTest(scene, e.position));
                 if (!receiver) {
                     captures.erase(e.pointerId);

@@ -22,7 +22,8 @@ protected:
         Vec3 best(1e9f);
         for (const auto& child : Level().FindPath("World/Roads")->Children()) {
             const Vec3 p = child->Position();
-            if (child->name.rfind("Crossing", 0) == 0 && glm::length(Vec2(p.x, p.z)) < glm::length(Vec2(best.x, best.z))) {
+            if (child->name.rfind("Crossing", 0) == 0 &&
+                glm::length(Vec2(p.x, p.z)) < glm::length(Vec2(best.x, best.z))) {
                 best = Vec3(p.x, 0.0f, p.z);
             }
         }
@@ -40,7 +41,8 @@ TEST_F(CameraWindowTest, DrivingFlatOutTheTruckStaysInTheLowerMiddleWithTheRoadA
         Vec2 drag;  // on the pad: screen right is world +x, screen up world +z
     };
     for (int speedLevel : {0, 12, 28}) {
-        for (const Way& way : {Way{"north", {0, 1}}, Way{"east", {1, 0}}, Way{"south", {0, -1}}, Way{"west", {-1, 0}}}) {
+        for (const Way& way :
+             {Way{"north", {0, 1}}, Way{"east", {1, 0}}, Way{"south", {0, -1}}, Way{"west", {-1, 0}}}) {
             SCOPED_TRACE(std::string(way.name) + " at speed level " + std::to_string(speedLevel));
             gc->updSystem->speedLevel = speedLevel;
             const Vec3 heading(way.drag.x, 0.0f, way.drag.y);
@@ -55,7 +57,8 @@ TEST_F(CameraWindowTest, DrivingFlatOutTheTruckStaysInTheLowerMiddleWithTheRoadA
             }
             RunFrames(1);
             const Vec3 p = Truck()->Position();
-            const Vec2 at = OnScreen(p), nose = OnScreen(p + heading * 4.4f), ahead = OnScreen(p + heading * 7.5f);
+            const Vec2 at = OnScreen(p), nose = OnScreen(p + heading * 4.4f),
+                       ahead = OnScreen(p + heading * 7.5f);
             EXPECT_GT(at.x, 0.3f);
             EXPECT_LT(at.x, 0.7f);
             EXPECT_GT(at.y, 0.25f) << "the lower middle";
@@ -93,7 +96,8 @@ TEST_F(CameraWindowTest, InTheUpgradeAreaTheTruckShowsAboveTheUpgradePanel) {
     const Vec3 p = Truck()->Position();
     for (const Vec3 end : {p + Truck()->Forward() * 4.4f, p - Truck()->Forward() * 2.7f}) {
         const Vec2 s = OnScreen(end);
-        EXPECT_GT(s.y, panelTop + 0.02f) << "the truck's end shows above the panel (its top at " << panelTop << ")";
+        EXPECT_GT(s.y, panelTop + 0.02f)
+            << "the truck's end shows above the panel (its top at " << panelTop << ")";
         EXPECT_LT(s.y, 0.85f) << "and below the top bar";
     }
     Keep("upgrade-view.png");
@@ -107,7 +111,8 @@ TEST_F(CameraWindowTest, ATreeCrownBetweenTheCameraAndTheTruckTurnsSeeThrough) {
         if (!tree || t->Position().x > tree->Position().x) tree = t.get();
     }
     ASSERT_NE(tree, nullptr);
-    PlaceTruck(tree->Position() * Vec3(1.0f, 0.0f, 1.0f) + Vec3(0.0f, 0.0f, 1.5f + tree->LocalScale().x), Vec3(1.0f, 0.0f, 0.0f));
+    PlaceTruck(tree->Position() * Vec3(1.0f, 0.0f, 1.0f) + Vec3(0.0f, 0.0f, 1.5f + tree->LocalScale().x),
+               Vec3(1.0f, 0.0f, 0.0f));
     StepFrames(120);
     RunFrames(1);
     Keep("crown-see-through.png");

@@ -45,7 +45,8 @@ TEST_F(FullPointerWindowTest, AFullContainerShowsTheLoadAndAnArrowToTheRecycler)
     ASSERT_TRUE(arrow->ActiveInHierarchy());
     const Vec3 toRecycler = Level().FindPath("Recycler")->Position() - Truck()->Position();
     const Vec3 pointing = arrow->Forward();
-    EXPECT_GT(glm::dot(glm::normalize(Vec3(toRecycler.x, 0.0f, toRecycler.z)), pointing), 0.99f) << "it points to the recycler";
+    EXPECT_GT(glm::dot(glm::normalize(Vec3(toRecycler.x, 0.0f, toRecycler.z)), pointing), 0.99f)
+        << "it points to the recycler";
     EXPECT_LT(glm::distance(arrow->Position(), Truck()->Position()), 0.01f) << "from the truck";
 }
 

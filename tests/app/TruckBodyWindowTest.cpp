@@ -36,12 +36,14 @@ TEST_F(TruckBodyWindowTest, DrivenAtAHouseTheTruckStopsWithItsShovelAtTheWall) {
     // A house facing south onto a road: the truck comes up the road's middle from the south.
     Node* house = nullptr;
     for (const auto& h : Level().FindPath("World/Houses")->Children()) {
-        if (glm::dot(h->Forward(), Vec3(0.0f, 0.0f, -1.0f)) > 0.99f && (!house || h->Position().x > house->Position().x)) {
+        if (glm::dot(h->Forward(), Vec3(0.0f, 0.0f, -1.0f)) > 0.99f &&
+            (!house || h->Position().x > house->Position().x)) {
             house = h.get();
         }
     }
     ASSERT_NE(house, nullptr);
-    const Vec3 front = house->Position() * Vec3(1.0f, 0.0f, 1.0f) - Vec3(0.0f, 0.0f, house->LossyScale().z / 2.0f);
+    const Vec3 front =
+        house->Position() * Vec3(1.0f, 0.0f, 1.0f) - Vec3(0.0f, 0.0f, house->LossyScale().z / 2.0f);
     PlaceTruck(front - Vec3(0.0f, 0.0f, 14.0f));
     StepFrames(60);
     DriveFor(Vec2(0.0f, 1.0f), 120);
@@ -58,7 +60,8 @@ TEST_F(TruckBodyWindowTest, TheCrowdStandsRoundTheMoneySpotAndIsMovedAsideByTheT
     ASSERT_FALSE(crowd.empty());
     const Vec3 at = spot->Position() * Vec3(1.0f, 0.0f, 1.0f);
     for (const StaticHumanController* s : crowd) {
-        EXPECT_GT(glm::distance(s->GetNode()->Position() * Vec3(1.0f, 0.0f, 1.0f), at), 7.0f) << "round the spot, not on it";
+        EXPECT_GT(glm::distance(s->GetNode()->Position() * Vec3(1.0f, 0.0f, 1.0f), at), 7.0f)
+            << "round the spot, not on it";
     }
     // Driven from the spot straight at the nearest spectator and on through where it stood.
     const Node* fan = crowd.front()->GetNode();
@@ -77,7 +80,8 @@ TEST_F(TruckBodyWindowTest, TheCrowdStandsRoundTheMoneySpotAndIsMovedAsideByTheT
         for (const NavRect& r : body) {
             const float a = glm::radians(r.yawDegrees);
             const Vec2 d = Vec2(p.x, p.z) - r.centre;
-            const Vec2 local(glm::dot(d, Vec2(std::cos(a), -std::sin(a))), glm::dot(d, Vec2(std::sin(a), std::cos(a))));
+            const Vec2 local(glm::dot(d, Vec2(std::cos(a), -std::sin(a))),
+                             glm::dot(d, Vec2(std::sin(a), std::cos(a))));
             EXPECT_FALSE(std::abs(local.x) < r.half.x && std::abs(local.y) < r.half.y)
                 << s->GetNode()->name << " stands inside the truck";
         }

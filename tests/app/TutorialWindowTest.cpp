@@ -67,7 +67,8 @@ TEST_F(TutorialWindowTest, AFreshSaveOpensOnTheFirstHintAndItsArrow) {
     EXPECT_GT(box->screenMin.y, size.y * 0.6f);
     EXPECT_LT(box->screenMax.y, size.y * 0.85f);
     const Node* truck = GameController::instance->Player.Get();
-    EXPECT_GT(box->screenMin.y, Camera::main->WorldToScreenPoint(truck->Position() + Vec3(0.0f, 3.0f, 4.4f)).y)
+    EXPECT_GT(box->screenMin.y,
+              Camera::main->WorldToScreenPoint(truck->Position() + Vec3(0.0f, 3.0f, 4.4f)).y)
         << "the truck's nose shows below the box";
     const UiRect* line = Rect("Tutorial/FirstHint/Panel/Box/Line1");
     EXPECT_EQ(line->GetComponent<UiText>()->text, "DRIVE INTO THE TRASH");

@@ -4,13 +4,13 @@
 // every footprint that shows, nobody may stand inside it, and no person may stand in a building
 // or under a house's roof.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bot/BotFinger.h"
@@ -48,7 +48,9 @@ Outline Corners(const NavRect& r, float shrink) {
     return {r.centre - hx - hz, r.centre + hx - hz, r.centre + hx + hz, r.centre - hx + hz};
 }
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 bool Inside(const Outline& poly, Vec2 p) {
     bool in = false;
@@ -62,7 +64,8 @@ bool Inside(const Outline& poly, Vec2 p) {
 }
 
 bool Crosses(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
-    const float d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a), d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
+    const float d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a), d3 = Cross(d - c, a - c),
+                d4 = Cross(d - c, b - c);
     return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
 }
 
@@ -107,7 +110,9 @@ std::string PathOf(const Node* n) {
     return path;
 }
 
-std::string At(Vec3 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")"; }
+std::string At(Vec3 p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
+}
 
 // A level opened from a save that shows everything (both trucks' bays, the claw zone gone) with
 // the tutorial behind, the given truck driven.
@@ -119,7 +124,8 @@ protected:
         if (!dir.empty()) fs::remove_all(dir);
     }
     void Open(int level, int truck, int speedLevel) {
-        dir = fs::temp_directory_path() / ("scoop_sweep_" + std::to_string(getpid()) + "_" + std::to_string(level));
+        dir = fs::temp_directory_path() /
+              ("scoop_sweep_" + std::to_string(getpid()) + "_" + std::to_string(level));
         fs::remove_all(dir);
         fs::create_directories(dir);
         Paths::SetPersistentDataPath(dir);
@@ -192,10 +198,10 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
         }
         return std::string("other");
     };
-    for (const char* kind : {"Houses", "Houses", "Houses", "Trees", "Trees", "Lamps", "Recycler", "Sign", "Fence"}) {
-        const size_t taken = static_cast<size_t>(std::count_if(targets.begin(), targets.end(), [&](const Footprint* t) {
-            return kindOf(*t) == kind;
-        }));
+    for (const char* kind :
+         {"Houses", "Houses", "Houses", "Trees", "Trees", "Lamps", "Recycler", "Sign", "Fence"}) {
+        const size_t taken = static_cast<size_t>(std::count_if(
+            targets.begin(), targets.end(), [&](const Footprint* t) { return kindOf(*t) == kind; }));
         size_t seen = 0;
         for (const Footprint& f : prints) {
             if (!f.box->IsActiveAndEnabled() || kindOf(f) != kind) continue;
@@ -221,13 +227,15 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
             for (const Footprint& f : prints) {
                 if (overlapping || !f.box->IsActiveAndEnabled() || !Overlap(shape, f.outline)) continue;
                 overlapping = true;
-                if (overlaps++ == 0) first = "the truck at " + At(truck->Position()) + " overlaps " + PathOf(f.box->GetNode());
+                if (overlaps++ == 0)
+                    first = "the truck at " + At(truck->Position()) + " overlaps " + PathOf(f.box->GetNode());
             }
             for (Node* person : people) {
                 if (!person->ActiveInHierarchy()) continue;
                 const Vec2 p(person->Position().x, person->Position().z);
                 if (Inside(Corners(r, 0.05f), p) && peopleInTruck++ == 0) {
-                    if (first.empty()) first = PathOf(person) + " stands in the truck at " + At(person->Position());
+                    if (first.empty())
+                        first = PathOf(person) + " stands in the truck at " + At(person->Position());
                 }
             }
         }
@@ -236,9 +244,12 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
             if (!person->ActiveInHierarchy()) continue;
             const Vec2 p(person->Position().x, person->Position().z);
             for (const Footprint& f : prints) {
-                const float clear = PathOf(f.box->GetNode()).find("Houses") != std::string::npos ? 0.9f : 0.0f;
-                if (f.box->IsActiveAndEnabled() && DistanceOutside(f.outline, p) <= clear && peopleInHouses++ == 0) {
-                    if (first.empty()) first = PathOf(person) + " stands in or under " + PathOf(f.box->GetNode());
+                const float clear =
+                    PathOf(f.box->GetNode()).find("Houses") != std::string::npos ? 0.9f : 0.0f;
+                if (f.box->IsActiveAndEnabled() && DistanceOutside(f.outline, p) <= clear &&
+                    peopleInHouses++ == 0) {
+                    if (first.empty())
+                        first = PathOf(person) + " stands in or under " + PathOf(f.box->GetNode());
                 }
             }
         }
@@ -261,12 +272,15 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
             // From eight sides, aimed at the middle or at the nearest corner in turn.
             const float a = static_cast<float>(k) * kPi / 4.0f;
             const Vec2 side(std::sin(a), std::cos(a));
-            const auto start = mesh.NearestPoint(Vec3(centre.x + side.x * (reach + 7.0f), 0.0f, centre.y + side.y * (reach + 7.0f)));
+            const auto start = mesh.NearestPoint(
+                Vec3(centre.x + side.x * (reach + 7.0f), 0.0f, centre.y + side.y * (reach + 7.0f)));
             if (!start) continue;
             Vec2 aim = centre;
             if (k % 2 == 1) {
                 for (Vec2 p : target->outline) {
-                    if (glm::length(p - Vec2(start->x, start->z)) < glm::length(aim - Vec2(start->x, start->z))) aim = p;
+                    if (glm::length(p - Vec2(start->x, start->z)) <
+                        glm::length(aim - Vec2(start->x, start->z)))
+                        aim = p;
                 }
             }
             Vec2 toward = aim - Vec2(start->x, start->z);
@@ -276,7 +290,8 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
             agent->BodyAt(*start, heading, body);
             bool fits = true;
             for (const NavRect& r : body) {
-                for (const Footprint& f : prints) fits = fits && !(f.box->IsActiveAndEnabled() && Overlap(Corners(r, 1e-3f), f.outline));
+                for (const Footprint& f : prints)
+                    fits = fits && !(f.box->IsActiveAndEnabled() && Overlap(Corners(r, 1e-3f), f.outline));
             }
             if (!fits) continue;
             ++fromHere;
@@ -297,7 +312,8 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
         }
     }
     EXPECT_GE(runs, 12) << "too few ways in found on level " << level + 1;
-    EXPECT_EQ(overlaps, 0) << overlaps << " frames of " << frames << " with the truck in a footprint; first: " << first;
+    EXPECT_EQ(overlaps, 0) << overlaps << " frames of " << frames
+                           << " with the truck in a footprint; first: " << first;
     EXPECT_EQ(peopleInTruck, 0) << first;
     EXPECT_EQ(peopleInHouses, 0) << first;
 }
@@ -314,7 +330,8 @@ TEST_F(TruckBody, IsTheDrivenTrucksOnly) {
     std::vector<NavRect> body;
     agent->BodyAt(truck->Position(), truck->Rotation(), body);
     ASSERT_EQ(body.size(), 1u);
-    EXPECT_NEAR(body[0].half.y * 2.0f, 6.96f, 0.01f) << "the shovel truck, 7 m from its container's back to its shovel";
+    EXPECT_NEAR(body[0].half.y * 2.0f, 6.96f, 0.01f)
+        << "the shovel truck, 7 m from its container's back to its shovel";
     gc->ChangeTruckId(1);
     game->Run(2);
     agent->BodyAt(truck->Position(), truck->Rotation(), body);
@@ -326,7 +343,9 @@ TEST_F(TruckBody, IsTheDrivenTrucksOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BodySweep, ::testing::Range(0, 24),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
+                         });
 
 }  // namespace
 }  // namespace scoop

@@ -160,7 +160,8 @@ void CheckTownsfolk(Scene& scene, GameObjectRules& rules, const FailFn& fail) {
                 // Round the money spot, not on it: clear of the truck collecting its notes there.
                 const Vec3 d = p->Position() - n.Position();
                 if (std::hypot(d.x, d.z) < kCrowdClearance) {
-                    fail(PathOf(p), "stands " + std::to_string(std::hypot(d.x, d.z)) + " m from the money spot, where the truck collects");
+                    fail(PathOf(p), "stands " + std::to_string(std::hypot(d.x, d.z)) +
+                                        " m from the money spot, where the truck collects");
                 }
             }
         }

@@ -79,8 +79,7 @@ TEST_F(SpoiledTownsfolk, EachRuleNamesTheSceneAndTheNode) {
         {"a walk point inside a house",
          [](SpoiledTownsfolk& t) { t.IntoAHouse(t.Person("Loops/Loop01/P2")); },
          "Townsfolk/Loops/Loop01/P2: walk point of Townsfolk/Walker01 lies off the navigation mesh"},
-        {"a resident inside a house",
-         [](SpoiledTownsfolk& t) { t.IntoAHouse(t.Person("Resident01")); },
+        {"a resident inside a house", [](SpoiledTownsfolk& t) { t.IntoAHouse(t.Person("Resident01")); },
          "Townsfolk/Resident01: stands off the navigation mesh"},
         {"a walker who is nobody's",
          [](SpoiledTownsfolk& t) {
@@ -120,7 +119,9 @@ TEST_F(SpoiledTownsfolk, EachRuleNamesTheSceneAndTheNode) {
          },
          "Townsfolk/Spectator01: no clip of animator controller 'Spectator' calls ResetCheer"},
         {"a truck that is not moving",
-         [&](SpoiledTownsfolk& t) { t.Root("Truck")["overrides"]["."]["components"]["PlayerController"]["moving"] = false; },
+         [&](SpoiledTownsfolk& t) {
+             t.Root("Truck")["overrides"]["."]["components"]["PlayerController"]["moving"] = false;
+         },
          "Truck: PlayerController.moving is not set: nobody runs from the truck"},
         {"a spectator standing on the money spot",
          [](SpoiledTownsfolk& t) { t.Person("Spectator01")["position"] = t.Person("CheerZone")["position"]; },

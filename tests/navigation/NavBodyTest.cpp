@@ -1,9 +1,9 @@
 // An agent with a body (the truck): its boxes stay off the footprints whichever way it is
 // driven, and people standing in them are moved out.
 
+#include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
-#include <gtest/gtest.h>
 #include <vector>
 
 #include "engine/EngineComponents.h"
@@ -71,14 +71,16 @@ TEST_F(NavBodyTest, DrivenAtAWallFromAnyAngleItSlidesAlongAndNeverOverlapsIt) {
         float heading;
         float minNorth;  // how far it gets along the wall
     };
-    for (const Case& c : {Case{"head-on", 90.0f, -0.1f}, Case{"at 45 degrees", 45.0f, 8.0f}, Case{"grazing", 70.0f, 4.0f}}) {
+    for (const Case& c :
+         {Case{"head-on", 90.0f, -0.1f}, Case{"at 45 degrees", 45.0f, 8.0f}, Case{"grazing", 70.0f, 4.0f}}) {
         SCOPED_TRACE(c.what);
         Build();
         truck->SetRotation(math::Euler(0.0f, c.heading, 0.0f));
         engine.Step(kStep);
         for (int i = 0; i < 150; ++i) {
             Drive(c.heading, 0.3f);
-            ASSERT_FALSE(Overlapping()) << "step " << i << " at (" << truck->Position().x << ", " << truck->Position().z << ")";
+            ASSERT_FALSE(Overlapping())
+                << "step " << i << " at (" << truck->Position().x << ", " << truck->Position().z << ")";
         }
         // The nose (4 ahead, 1.5 to the side) ends at the wall, not through it.
         EXPECT_GT(truck->Position().x, 0.3f);

@@ -130,9 +130,7 @@ TEST_F(OfflineSdkAdverts, TheFirstThreeMinutesOfAPlayersFirstGameHaveNoneAcrossR
 }
 
 TEST_F(OfflineSdkAdverts, ADamagedPlayerRecordIsSetAsideAndTheFirstGameStartsAgain) {
-    {
-        std::ofstream(data.Path() / OfflineSdk::playerFileName) << "{\"firstGameSeconds\": \"soon\"}";
-    }
+    { std::ofstream(data.Path() / OfflineSdk::playerFileName) << "{\"firstGameSeconds\": \"soon\"}"; }
     Restart();
     EXPECT_EQ(sdk->FirstGameSeconds(), 0.0);
     EXPECT_TRUE(fs::exists(data.Path() / (std::string(OfflineSdk::playerFileName) + ".damaged")));
