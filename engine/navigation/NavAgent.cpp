@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Debug.h"
 #include "engine/navigation/BakedNavMesh.h"

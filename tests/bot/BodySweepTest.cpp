@@ -148,6 +148,9 @@ protected:
     struct Footprint {
         Ref<NavObstacleBox> box;
         Outline outline;
+        Vec2 centre{0.0f};
+        float reach = 0.0f;  // from the centre to the farthest corner
+        float clear = 0.0f;  // how far people keep off it: a house's roof reaches past its walls
     };
 
     fs::path dir;
@@ -181,7 +184,12 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
     std::vector<Footprint> prints;
     for (const auto& root : scene.Roots()) {
         for (NavObstacleBox* box : root->GetComponentsInChildren<NavObstacleBox>(true)) {
-            prints.push_back({Ref<NavObstacleBox>(box), NavigationSystem::FootprintOf(*box).outline});
+            Footprint f{Ref<NavObstacleBox>(box), NavigationSystem::FootprintOf(*box).outline};
+            f.centre = Centre(f.outline);
+            for (Vec2 c : f.outline) f.reach = std::max(f.reach, glm::length(c - f.centre));
+            // Houses' roofs reach 0.8 m past their walls.
+            f.clear = PathOf(box->GetNode()).find("Houses") != std::string::npos ? 0.9f : 0.0f;
+            prints.push_back(std::move(f));
         }
     }
     std::vector<Node*> people;
@@ -224,8 +232,10 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
         for (const NavRect& r : body) {
             // A millimetre in: the body is pushed out to the footprint's very edge.
             const Outline shape = Corners(r, 1e-3f);
+            const float reach = glm::length(r.half);
             for (const Footprint& f : prints) {
-                if (overlapping || !f.box->IsActiveAndEnabled() || !Overlap(shape, f.outline)) continue;
+                if (overlapping || glm::length(f.centre - r.centre) > f.reach + reach) continue;
+                if (!f.box->IsActiveAndEnabled() || !Overlap(shape, f.outline)) continue;
                 overlapping = true;
                 if (overlaps++ == 0)
                     first = "the truck at " + At(truck->Position()) + " overlaps " + PathOf(f.box->GetNode());
@@ -239,14 +249,13 @@ TEST_P(BodySweep, TheTruckNeverOverlapsAFootprintAndNobodyStandsInItOrInAHouse) 
                 }
             }
         }
-        // Nor in a building, nor under a house's roof, which reaches 0.8 m past its walls.
+        // Nor in a building, nor under a house's roof.
         for (Node* person : people) {
             if (!person->ActiveInHierarchy()) continue;
             const Vec2 p(person->Position().x, person->Position().z);
             for (const Footprint& f : prints) {
-                const float clear =
-                    PathOf(f.box->GetNode()).find("Houses") != std::string::npos ? 0.9f : 0.0f;
-                if (f.box->IsActiveAndEnabled() && DistanceOutside(f.outline, p) <= clear &&
+                if (glm::length(p - f.centre) > f.reach + f.clear) continue;
+                if (f.box->IsActiveAndEnabled() && DistanceOutside(f.outline, p) <= f.clear &&
                     peopleInHouses++ == 0) {
                     if (first.empty())
                         first = PathOf(person) + " stands in or under " + PathOf(f.box->GetNode());
