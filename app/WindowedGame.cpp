@@ -55,7 +55,10 @@ bool WindowedGame::Open(const Options& o, std::string& error) {
             host = std::move(screens);
             if (options.recorder) host = options.recorder->WrapSdkHost(std::move(host));
         }
-        PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::move(host)));
+        auto sdk = std::make_unique<OfflineSdk>(std::move(host));
+        // The advert policy goes by the game's own time and state, never the wall clock.
+        sdk->SetMomentSource([this] { return moments.Read(); });
+        PublisherSdk::SetInstance(std::move(sdk));
         sdkInstalled = true;
     }
     if (options.installVibration) {

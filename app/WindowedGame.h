@@ -13,6 +13,7 @@
 #include "app/UiBatch.h"
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
+#include "state/PlayMomentReader.h"
 
 namespace scoop {
 
@@ -116,6 +117,7 @@ private:
     FrameLimiter limiter;
     AppSdkHost* sdkHost = nullptr;  // owned by the installed SDK
     bool sdkInstalled = false;
+    PlayMomentReader moments{engine};
     std::shared_ptr<BridgeHaptics> haptics;
     std::vector<PointerInput> pointers;
     bool open = false;

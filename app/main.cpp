@@ -42,6 +42,7 @@ struct Options {
     std::string contentDir;
     std::string screenshot;
     std::string trace;
+    double traceEvery = 1.0;
     bool untilCleared = false;
     std::string window = "540x960";
     bool stats = false;
@@ -80,10 +81,17 @@ constexpr int64_t kMaxFrames = 86400 * 60;
 
 // What is wrong with the options that the parser cannot judge; empty when nothing is.
 std::string CheckOptions(Options& opt, bool secondsGiven, bool framesGiven, bool seedGiven,
-                         bool dataDirGiven, bool safeAreaGiven) {
+                         bool dataDirGiven, bool safeAreaGiven, bool traceEveryGiven) {
     if (safeAreaGiven && !ParseSafeArea(opt.safeAreaText, opt.safeArea)) {
         return "--safe-area: expected T,R,B,L, four numbers of points from 0 to 4096, got '" + opt.safeAreaText + "'";
     }
+    if (traceEveryGiven && !(opt.traceEvery >= 1.0 / 60.0 && opt.traceEvery <= 3600.0)) {
+        char got[64];
+        std::snprintf(got, sizeof got, "%g", opt.traceEvery);
+        return std::string("--trace-every: expected seconds from one frame (0.017) to an hour (3600), got ") +
+               got;
+    }
+    if (traceEveryGiven && opt.trace.empty()) return "--trace-every: needs --trace FILE";
     if (secondsGiven && !(opt.seconds >= 1.0 / 60.0 && opt.seconds <= kMaxSeconds)) {
         char got[64];
         std::snprintf(got, sizeof got, "%g", opt.seconds);
@@ -133,6 +141,7 @@ int RunHeadless(const Options& opt) {
     game.botSettingsAt = opt.botSettingsAt;
     game.seed = opt.seed;
     game.tracePath = opt.trace;
+    game.traceEvery = opt.traceEvery;
     game.untilCleared = opt.untilCleared;
     std::string error;
     std::unique_ptr<Recorder> recorder;
@@ -227,7 +236,10 @@ static int Main(int argc, char** argv) {
     auto* seedOpt = app.add_option("--seed", opt.seedText, "Seed of the random numbers (0 to 4294967295)");
     auto* dataDirOpt = app.add_option("--data-dir", opt.dataDir, "Folder for the save file and settings");
     app.add_flag("--until-cleared", opt.untilCleared, "End the headless run once every level has two stars or more");
-    app.add_option("--trace", opt.trace, "JSON-lines file of money, stars and upgrades each second (headless)");
+    app.add_option("--trace", opt.trace,
+                   "JSON-lines file of money, stars, upgrades and the truck's pose (headless)");
+    auto* traceEveryOpt =
+        app.add_option("--trace-every", opt.traceEvery, "Simulated seconds between trace rows (default 1)");
     app.add_option("--content-dir", opt.contentDir, "Folder holding scenes.json and the content");
     auto* recordOpt = app.add_option("--record", opt.record, "Record the game into FILE, for --replay");
     auto* recordLastOpt =
@@ -259,7 +271,7 @@ static int Main(int argc, char** argv) {
     opt.windowGiven = windowOpt->count() > 0;
     if (std::string problem = CheckOptions(opt, secondsOpt->count() > 0, framesOpt->count() > 0,
                                            seedOpt->count() > 0, dataDirOpt->count() > 0,
-                                           safeAreaOpt->count() > 0);
+                                           safeAreaOpt->count() > 0, traceEveryOpt->count() > 0);
         !problem.empty()) {
         std::fprintf(stderr, "scoop: %s\n", problem.c_str());
         return 2;

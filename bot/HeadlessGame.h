@@ -13,6 +13,9 @@ namespace scoop {
 class AudioBackend;
 class Engine;
 class HeadlessRunner;
+class HeadlessSdkHost;
+class OfflineSdk;
+class PlayMomentReader;
 class PlayTrace;
 class PlayerBot;
 class PublisherSdk;
@@ -33,6 +36,8 @@ public:
         uint64_t seed = 1;
         // A time series of the run for reports (PlayTrace); none when empty.
         std::string tracePath;
+        // Simulated seconds between its rows.
+        double traceEvery = 1.0;
         // Ends the run once the whole game is played: every level unlocked and cleared to two
         // stars or more.
         bool untilCleared = false;
@@ -58,7 +63,9 @@ public:
     // (scenes opened in this run, the first included), money, stars, progress, piecesCollected,
     // notesCredited, upgradesBought, truck, clawBought, clawRemaining, piecesByClaw, the chests
     // and rewards the bot met (chestsSeen, chestsOpened, chestRewards, chestMoney, freeRewards,
-    // freeMoney), savesWritten, meanFrameMs, worstFrameMs.
+    // freeMoney), interstitials (those shown: "upgradeArea" with the truck stopped in it,
+    // "levelEnd" in the frame a level was left, "elsewhere"), savesWritten, meanFrameMs,
+    // worstFrameMs.
     nlohmann::json Summary() const;
 
     Engine& GetEngine() { return *engine; }
@@ -74,6 +81,17 @@ private:
     std::unique_ptr<PlayerBot> bot;
     std::unique_ptr<PlayTrace> trace;
     std::unique_ptr<PublisherSdk> previousSdk;
+    std::unique_ptr<PlayMomentReader> moments;
+    HeadlessSdkHost* sdkHost = nullptr;  // owned by the SDK
+    // Interstitials shown, by where the game stood when one came up.
+    void CountInterstitials();
+    struct Interstitials {
+        int upgradeArea = 0, levelEnd = 0, elsewhere = 0;
+    } interstitials;
+    int interstitialsSeen = 0;
+    int levelsAtFrameStart = 0;
+    bool truckWasAt = false;
+    float truckX = 0.0f, truckZ = 0.0f;
     std::unique_ptr<AudioBackend> previousAudio;
     bool replaced = false;
     int64_t savesAtStart = 0;

@@ -40,6 +40,11 @@ constexpr int kNoHeadwayFrames = 240;  // the way left not shorter by this much 
 constexpr float kHeadwayDistance = 1.0f;
 constexpr float kUnstuckDistance = 4.0f;  // got this far from where it stuck: a fresh start
 constexpr int kNoProgressFrames = 300;  // a piece not come closer for 5 s is left for later
+// Nothing taken for 15 s while after trash: the pieces about the one aimed at are left for later
+// too (two pieces side by side behind a tree can take turns being the nearest without either
+// ever coming closer).
+constexpr int kNothingTakenFrames = 900;
+constexpr float kSkipAround = 4.0f;
 constexpr int kSkipFrames = 1200;
 constexpr int kTapGapFrames = 12;      // the panel redraws between taps
 constexpr int kRefusalsPerKind = 3;
@@ -127,6 +132,7 @@ void PlayerBot::StartScene(const View& v) {
     path.clear();
     pathFrame = -1000;
     skipped.clear();
+    aroundSkipFrame = frame;
     unstickUntil = -1;
     detourUntil = -1;
     unstickTries = 0;
@@ -411,6 +417,16 @@ void PlayerBot::Act(const View& v) {
                 break;
             }
             const float d = FlatDistance(v.truck->Position(), target->Position());
+            if (frame - lyingFrame > kNothingTakenFrames && frame - aroundSkipFrame > kNothingTakenFrames) {
+                for (Node* piece : v.lying) {
+                    if (FlatDistance(piece->Position(), target->Position()) <= kSkipAround)
+                        skipped.emplace_back(piece);
+                }
+                skipUntil = frame + kSkipFrames;
+                aroundSkipFrame = frame;
+                trashTarget = {};
+                break;
+            }
             if (d < bestDistance - 0.5f) {
                 bestDistance = d;
                 bestFrame = frame;

@@ -108,6 +108,7 @@ private:
     int64_t bestFrame = 0;
     std::vector<Ref<Node>> skipped;  // pieces the truck could not get at, left for later
     int64_t skipUntil = 0;
+    int64_t aroundSkipFrame = 0;  // when the pieces about a target were last left for later
     Vec3 stuckFrom{0.0f};
     int64_t stuckFrame = 0;
     int64_t unstickUntil = -1;

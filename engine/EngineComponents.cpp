@@ -63,10 +63,16 @@ void RegisterEngineComponents() {
         .Field("isTrigger", &SphereCollider::isTrigger)
         .Field("center", &SphereCollider::center, -kWorldExtent, kWorldExtent)
         .Field("radius", &SphereCollider::radius, 0.0f, kWorldExtent);
-    Define<NavGround>("NavGround").Field("size", &NavGround::size, 0.0f, kWorldExtent);
+    Define<NavGround>("NavGround")
+        .Field("size", &NavGround::size, 0.0f, kWorldExtent)
+        .Field("agentRadius", &NavGround::agentRadius, 0.0f, 5.0f);
     Define<NavObstacleBox>("NavObstacleBox")
         .Field("center", &NavObstacleBox::center, -kWorldExtent, kWorldExtent)
         .Field("size", &NavObstacleBox::size, 0.0f, kWorldExtent);
+    Define<NavBodyBox>("NavBodyBox")
+        .Field("center", &NavBodyBox::center, -kWorldExtent, kWorldExtent)
+        .Field("size", &NavBodyBox::size, 0.0f, kWorldExtent)
+        .Field("parts", &NavBodyBox::parts);
     Define<NavAgent>("NavAgent")
         .Field("speed", &NavAgent::speed)
         .Field("acceleration", &NavAgent::acceleration)

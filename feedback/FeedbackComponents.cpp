@@ -8,6 +8,7 @@
 #include "feedback/MiniUiController.h"
 #include "feedback/ReplayCall.h"
 #include "feedback/SettingsMenu.h"
+#include "feedback/ShowWhile.h"
 #include "feedback/UVMover.h"
 #include "feedback/VellumCall.h"
 #include "feedback/Vibration.h"
@@ -36,6 +37,7 @@ void RegisterFeedbackComponents() {
         .Field("TaskPanel", &MiniUiController::TaskPanel)
         .Action("Active", &MiniUiController::Active);
     Define<LaunchScreen>("LaunchScreen");
+    Define<ShowWhile>("ShowWhile").Field("source", &ShowWhile::source).Field("target", &ShowWhile::target);
 }
 
 }  // namespace scoop

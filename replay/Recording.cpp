@@ -82,7 +82,14 @@ bool ReadHeader(ByteReader& r, Recording::Header& h, std::string& error) {
     return true;
 }
 
-enum ResumeFlag : uint8_t { kStarted = 1, kLastInterstitial = 2, kSdkLevel = 4, kOpening = 8 };
+enum ResumeFlag : uint8_t {
+    kStarted = 1,
+    kLastInterstitial = 2,
+    kSdkLevel = 4,
+    kOpening = 8,
+    kLastPlay = 16,
+    kLevelEnded = 32,
+};
 
 void WriteResume(ByteWriter& w, const Recording::Resume& r) {
     w.Varint(static_cast<uint64_t>(r.scene));
@@ -97,12 +104,15 @@ void WriteResume(ByteWriter& w, const Recording::Resume& r) {
     WriteInsets(w, r.insets);
     w.U8(static_cast<uint8_t>((r.sdkStarted ? kStarted : 0) |
                               (r.sdkLastInterstitialAt ? kLastInterstitial : 0) |
-                              (r.sdkLevel ? kSdkLevel : 0) | (r.openingAnimation ? kOpening : 0)));
+                              (r.sdkLevel ? kSdkLevel : 0) | (r.openingAnimation ? kOpening : 0) |
+                              (r.sdkLastPlaySeconds ? kLastPlay : 0) | (r.sdkLevelEnded ? kLevelEnded : 0)));
     w.F64(r.sdkSessionStart);
     w.F64(r.sdkNow);
     w.F64(r.sdkLastInterstitialAt.value_or(0.0));
     w.F64(r.sdkVideoReadyAt);
     w.SignedVarint(r.sdkLevel.value_or(0));
+    w.F64(r.sdkFirstGamePlayed);
+    w.F64(r.sdkLastPlaySeconds.value_or(0.0));
     w.Varint(static_cast<uint64_t>(r.steps));
     w.F64(r.simulatedSeconds);
     w.Varint(static_cast<uint64_t>(r.levelsPlayed));
@@ -132,6 +142,8 @@ bool ReadResume(ByteReader& p, Recording::Resume& r) {
     const double last = p.F64();
     r.sdkVideoReadyAt = p.F64();
     const int64_t level = p.SignedVarint();
+    r.sdkFirstGamePlayed = p.F64();
+    const double lastPlay = p.F64();
     const uint64_t steps = p.Varint();
     r.simulatedSeconds = p.F64();
     const uint64_t levels = p.Varint();
@@ -140,12 +152,13 @@ bool ReadResume(ByteReader& p, Recording::Resume& r) {
     r.openDigest = p.U32();
     constexpr uint64_t kMany = 1ull << 40;
     if (!insetsOk || !p.AtEnd() || scene > 100000 || frameCount > kMany || w < 1 || w > 16384 || h < 1 ||
-        h > 16384 || (flags & ~(kStarted | kLastInterstitial | kSdkLevel | kOpening)) || level < -1 ||
+        h > 16384 || (flags & ~(kStarted | kLastInterstitial | kSdkLevel | kOpening | kLastPlay | kLevelEnded)) || level < -1 ||
         level > 100000 || steps > kMany || levels > kMany || saves > kMany || routines > kMany) {
         return false;
     }
     for (double v :
-         {r.sinceStart, r.sdkClock, r.sdkSessionStart, r.sdkNow, last, r.sdkVideoReadyAt, r.simulatedSeconds,
+         {r.sinceStart, r.sdkClock, r.sdkSessionStart, r.sdkNow, last, r.sdkVideoReadyAt, r.sdkFirstGamePlayed,
+          lastPlay, r.simulatedSeconds,
           static_cast<double>(r.deltaTime), static_cast<double>(r.lastFrameTime)}) {
         if (!Finite(v)) return false;
     }
@@ -158,6 +171,8 @@ bool ReadResume(ByteReader& p, Recording::Resume& r) {
     r.openingAnimation = flags & kOpening;
     r.sdkLastInterstitialAt = (flags & kLastInterstitial) ? std::optional<double>(last) : std::nullopt;
     r.sdkLevel = (flags & kSdkLevel) ? std::optional<int>(static_cast<int>(level)) : std::nullopt;
+    r.sdkLastPlaySeconds = (flags & kLastPlay) ? std::optional<double>(lastPlay) : std::nullopt;
+    r.sdkLevelEnded = flags & kLevelEnded;
     r.steps = static_cast<int64_t>(steps);
     r.levelsPlayed = static_cast<int>(levels);
     r.savesWritten = static_cast<int64_t>(saves);

@@ -53,6 +53,9 @@ struct Recording {
         std::optional<double> sdkLastInterstitialAt;
         double sdkVideoReadyAt = 0.0;
         std::optional<int> sdkLevel;
+        double sdkFirstGamePlayed = 0.0;
+        std::optional<double> sdkLastPlaySeconds;
+        bool sdkLevelEnded = false;
         // What the summary and the digest count from the game's start.
         int64_t steps = 0;
         double simulatedSeconds = 0.0;

@@ -42,6 +42,9 @@ bool ResumePoint::Take(const Scene& next, bool saveFaults, Recording::Resume& r,
     r.sdkLastInterstitialAt = p.lastInterstitialAt;
     r.sdkVideoReadyAt = p.videoReadyAt;
     r.sdkLevel = p.currentLevel;
+    r.sdkFirstGamePlayed = p.firstGamePlayed;
+    r.sdkLastPlaySeconds = p.lastPlaySeconds;
+    r.sdkLevelEnded = p.levelEnded;
     return true;
 }
 
@@ -63,7 +66,7 @@ void ResumePoint::PutBackEngine(const Recording::Resume& r) {
     RoutineScheduler::SetClock(r.sinceStart, r.frameCount);
     if (auto* sdk = dynamic_cast<OfflineSdk*>(&PublisherSdk::Instance())) {
         sdk->SetPacing({r.sdkStarted, r.sdkSessionStart, r.sdkNow, r.sdkLastInterstitialAt, r.sdkVideoReadyAt,
-                        r.sdkLevel});
+                        r.sdkLevel, r.sdkFirstGamePlayed, r.sdkLastPlaySeconds, r.sdkLevelEnded});
     }
 }
 

@@ -116,8 +116,9 @@ std::filesystem::path BakedNavMesh::PathFor(const std::filesystem::path& sceneFi
 uint64_t BakedNavMesh::SourceHash(const NavBuildInput& input, const NavBuildSettings& s) {
     Hasher h;
     h.Bytes(kBuilderRevision, sizeof kBuilderRevision);
-    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlopeDegrees,
-                    s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError}) {
+    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, NavMeshBuilder::AgentRadius(input, s),
+                    s.agentMaxClimb, s.agentMaxSlopeDegrees, s.edgeMaxLength, s.edgeMaxError,
+                    s.detailSampleDistance, s.detailSampleMaxError}) {
         h.F32(f);
     }
     for (int i : {s.regionMinSize, s.regionMergeSize, s.vertsPerPoly, s.monotoneRegions ? 1 : 0}) {

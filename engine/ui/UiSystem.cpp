@@ -188,6 +188,8 @@ void UiSystem::Dispatch(Scene& scene, const std::vector<PointerInput>& events) {
     for (const PointerInput& e : events) {
         switch (e.kind) {
             case PointerInput::Kind::Down: {
+                if (std::find(down.begin(), down.end(), e.pointerId) == down.end())
+                    down.push_back(e.pointerId);
                 Node* receiver = Receiver(HitTest(scene, e.position));
                 if (!receiver) {
                     captures.erase(e.pointerId);
@@ -212,6 +214,7 @@ void UiSystem::Dispatch(Scene& scene, const std::vector<PointerInput>& events) {
                 break;
             }
             case PointerInput::Kind::Up: {
+                down.erase(std::remove(down.begin(), down.end(), e.pointerId), down.end());
                 auto it = captures.find(e.pointerId);
                 if (it == captures.end()) break;
                 Capture cap = it->second;

@@ -27,6 +27,8 @@ public:
     static void LayoutOne(UiRect& rect);
     // The topmost raycast target under a screen point, or nullptr.
     Node* HitTest(Scene& scene, Vec2 screenPoint);
+    // Fingers on the screen now, on an element or not.
+    int PointersDown() const { return static_cast<int>(down.size()); }
 
     // The active, enabled canvases in the order they were enabled (Canvas calls these).
     void AddCanvas(Canvas* canvas);
@@ -46,6 +48,7 @@ private:
     };
     void LayoutCanvas(Canvas& canvas, Reach reach);
     std::unordered_map<int, Capture> captures;
+    std::vector<int> down;
     std::vector<Ref<Canvas>> canvases;
     std::vector<Canvas*> sortedScratch;  // reused by HitTest so routing does not allocate
 };

@@ -64,11 +64,16 @@ TEST_F(TutorialWindowTest, AFreshSaveOpensOnTheFirstHintAndItsArrow) {
     Open();
     const UiRect* box = Rect("Tutorial/FirstHint/Panel/Box");
     ASSERT_NE(box, nullptr);
-    // Inside the window, between the truck and the pad's knob.
+    // Inside the window, under the top bar and above the truck, which the camera keeps in the
+    // lower middle.
     EXPECT_GE(box->screenMin.x, 0.0f);
     EXPECT_LE(box->screenMax.x, static_cast<float>(size.x));
-    EXPECT_GT(box->screenMin.y, size.y * 0.2f);
-    EXPECT_LT(box->screenMax.y, size.y * 0.5f);
+    EXPECT_GT(box->screenMin.y, size.y * 0.6f);
+    EXPECT_LT(box->screenMax.y, size.y * 0.85f);
+    const Node* truck = GameController::instance->Player.Get();
+    EXPECT_GT(box->screenMin.y,
+              Camera::main->WorldToScreenPoint(truck->Position() + Vec3(0.0f, 3.0f, 4.4f)).y)
+        << "the truck's nose shows below the box";
     const UiRect* line = Rect("Tutorial/FirstHint/Panel/Box/Line1");
     EXPECT_EQ(line->GetComponent<UiText>()->text, "DRIVE INTO THE TRASH");
     const auto [lo, hi] = LineArea();

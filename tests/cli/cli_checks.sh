@@ -41,6 +41,8 @@ done <<CASES
 --data-dir $work/a-file|is not a folder
 --frames 5184001|--frames: expected frames from 1 to a day's (5184000), got 5184001
 --frames 99999999999|--frames: expected frames from 1 to a day's (5184000), got 99999999999
+--trace $work/t.jsonl --trace-every 0|--trace-every: expected seconds from one frame (0.017) to an hour (3600), got 0
+--trace-every 2|--trace-every: needs --trace FILE
 CASES
 expect_exit 2 "$scoop" --headless --frames 5 --data-dir ""
 grep -q -- "--data-dir: expected a folder, got an empty name" "$work/err" || fail "an empty --data-dir is explained"
@@ -102,6 +104,15 @@ import json, sys
 r = json.load(open(sys.argv[1]))
 text = json.dumps(r)
 assert "money" in text and "levelsStars" in text, text
+PY
+
+# The trace: a row every --trace-every seconds of play, each with the truck's pose.
+expect_exit 0 "$scoop" --headless --frames 120 --data-dir "$work/d3" --trace "$work/t.jsonl" --trace-every 0.5
+python3 - "$work/t.jsonl" <<'PY' || fail "the trace has a row every half second with the truck's pose"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])]
+assert [r["t"] for r in rows[1:4]] == [0.5, 1.0, 1.5], [r["t"] for r in rows]
+assert all({"x", "z", "yaw"} <= set(r) and 0 <= r["yaw"] < 360 for r in rows), rows[0]
 PY
 
 # A damaged save file is kept aside and the game starts from a fresh record.

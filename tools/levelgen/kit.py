@@ -225,6 +225,11 @@ def container(truck, k):
     ], children=walls)
 
 
+def cabins(truck):
+    """The truck's cabin models: one of them shows exactly while that truck is the one driven."""
+    return [ref(f"Model/{truck}/Cabins/Cabin{k}") for k in range(CABINS)]
+
+
 def truck():
     model = []
     model.append(shape("Chassis", BOX, "Chassis", pos=[0, 0.7, 0], scale=[2.2, 0.4, 5.0], shadow=True))
@@ -247,7 +252,14 @@ def truck():
                  color=[0.85, 0.8, 0.7, 0.8])]),
     ]))
     return node("Truck", tag="Player", components=[
-        comp("NavAgent", speed=13.0, acceleration=60.0, radius=1.1, height=2.5, angularSpeed=0.0),
+        # Its radius is what the townsfolk steer round; its body is the boxes below.
+        comp("NavAgent", speed=13.0, acceleration=60.0, radius=1.5, height=2.5, angularSpeed=0.0),
+        # The body the agent keeps off every footprint, one per truck: the shovel truck from its
+        # container's back to the shovel's teeth, its widest wheels included; the claw truck from
+        # its skip to its cab, and the claw arm beyond.
+        comp("NavBodyBox", center=[0, 1.4, 0.87], size=[2.94, 2.8, 6.96], parts=cabins(TRUCKS[0])),
+        comp("NavBodyBox", center=[0, 1.75, -0.1], size=[2.9, 3.5, 5.72], parts=cabins(TRUCKS[1])),
+        comp("NavBodyBox", center=[0, 2.0, 4.3], size=[0.8, 1.0, 3.12], parts=cabins(TRUCKS[1])),
         # Moving: the townsfolk run from it.
         comp("PlayerController", moving=True, _touchPad=None, navMeshAgent=ref(".", "NavAgent"),
              WheelsParticles=[ref("Model/Dust/DustL", "ParticleEmitter"), ref("Model/Dust/DustR", "ParticleEmitter")]),
@@ -415,6 +427,9 @@ def upgrade_area():
     return node("UpgradeArea", components=[
         comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 3.0, 5.0]),
         comp("UpdateSpotContainer", updatePanel=None, camera=None),
+        # The area is a zoom-out area of its own: the camera takes its upgrade view here rather
+        # than holding still wherever it was.
+        comp("BaseZoomOut", _cf=None),
     ], children=[
         shape("Pad", BOX, "UpgradePad", pos=[0, 0.03, 0], scale=[5.2, 0.04, 5.2]),
         shape("Ring", CYLINDER, "UpgradeRing", pos=[0, 0.05, 0], scale=[3.4, 0.03, 3.4]),
@@ -555,7 +570,11 @@ def hud():
     full = node("FullIndicator", components=[rect((0.5, 0.62), pos=(0, 80), size=(560, 120)),
                                              comp("Animator", controller="FullIndicator")], children=[
         node("Label", active=False, components=[rect((0, 0), (1, 1), size=(0, 0)), image([0.92, 0.22, 0.2, 0.92], "round")],
-             children=[node("Text", components=[rect((0, 0), (1, 1), size=(0, 0)), text("FULL! GO RECYCLE", 52)])]),
+             children=[node("Text", components=[rect((0, 0), (1, 1), size=(0, 0)), text("FULL! GO RECYCLE", 52)]),
+                       # The load beside the sign: how full, of how much room.
+                       node("Load", components=[rect((0.5, 0), pivot=(0.5, 1), pos=(0, -12), size=(240, 90)),
+                                                image([0.1, 0.12, 0.18, 0.8], "round"), text("0/0", 48),
+                                                comp("LoadCount")])]),
     ])
     panel = node("UpgradePanel", components=[rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(1000, 700), safe=True),
                                              image([0.12, 0.14, 0.2, 0.75], "round")], children=[

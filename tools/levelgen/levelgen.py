@@ -53,8 +53,15 @@ PLACE_HALF = {
     "worldMapAccess": worldmap.ACCESS_HALF,
 }
 SETBACK = 1.5          # house front to block edge: the pavement
-HOUSE_GAP = (1.5, 3.0)  # free ground between neighbouring houses
-TREE_CLEARANCE = 2.2   # trash and other trees keep this far from a trunk
+# Free ground between neighbouring houses: narrower than the truck, which never squeezes in.
+HOUSE_GAP = (1.5, 2.8)
+# The navigation mesh keeps everyone this far off every footprint: the truck's half width, so
+# that a way the mesh gives has room for the truck's body.
+NAV_AGENT_RADIUS = 1.5
+# Trash keeps this far from a trunk: the crown (1.3 m across at most) and the mesh's margin.
+TREE_CLEARANCE = 2.9
+# Park trees stand this far apart (trunk squares' gap): room for the truck between two crowns.
+PARK_TREE_SPACING = 5.2
 TRASH_SPACING = 1.6
 EDGE_CLEARANCE = 1.5   # trash keeps this far from a road's edge, park trash from a cell's edge
 FENCE_THICKNESS = 0.4
@@ -64,13 +71,20 @@ ROAD_TOP = 0.02        # roads and plazas lie this far above the grass
 # below the town's ground, which keeps its own look and its navigation.
 OUTSKIRTS_MARGIN = 80.0
 OUTSKIRTS_DROP = 0.05
-CAMERA_OFFSET = (0.0, 21.0, -17.5)
-CAMERA_PITCH = 50.0
+# The follow camera's driving view: high and far enough back that a portrait screen shows the
+# road a truck's length past the shovel sideways, looking a little ahead of the truck so that it
+# sits in the lower middle of the screen, with more road ahead than behind.
+CAMERA_OFFSET = (0.0, 26.0, -19.0)
+CAMERA_PITCH = 46.5
+# Easing per second: quick enough that at full speed (22 m/s) the camera trails the truck by
+# little more than a metre, so the shovel never nears the screen's edge.
+CAMERA_EASING = 14
 # The follow camera's other views: zoomed out (same pitch), and over the upgrade area (its start
-# moves this 2.5 further back and tilts it 5 degrees more).
-ZOOM_VIEW = (0.0, 27.0, -22.5)
-UPGRADE_VIEW = (0.0, 11.0, -8.0)
-UPGRADE_PITCH = 42.0
+# moves this 2.5 further back and tilts it 5 degrees more), which looks down in front of the
+# truck so that the truck shows above the upgrade panel on the lower half of the screen.
+ZOOM_VIEW = (0.0, 33.0, -24.0)
+UPGRADE_VIEW = (0.0, 15.0, -9.0)
+UPGRADE_PITCH = 53.5
 
 
 class DescriptionError(Exception):
@@ -544,7 +558,7 @@ class Level:
                     break
                 x = rng.uniform(x0 + 1.5, x1 - 1.5)
                 z = rng.uniform(z0 + 1.5, z1 - 1.5)
-                if self.free(square(x, z, 0.5), TREE_CLEARANCE * 1.4):
+                if self.free(square(x, z, 0.5), PARK_TREE_SPACING):
                     self.add_tree(x, z)
                     planted += 1
 
@@ -737,14 +751,21 @@ class Level:
             kit.MONEY_STACK: {"components": {"MoneySpotController": {"MoneyIcon": ref(money_image)}}}})
         upgrade = at("UpgradeArea", "UpgradeArea", self.places["upgradeArea"], {
             ".": {"components": {"UpdateSpotContainer": {"updatePanel": ref("HUD/" + hud["upgradePanel"]),
-                                                         "camera": camera_follow}}}})
+                                                         "camera": camera_follow},
+                                 "BaseZoomOut": {"_cf": camera_follow}}}})
         # The level opens on the wide view: the truck starts inside a zoom-out area.
         zoom_spots = [("ZoomOutStart", self.places["truckStart"])]
         zoom_spots += [(f"ZoomOut{k + 1}", p) for k, p in enumerate(self.place_lists["zoomOut"])]
         zoom = {"name": "ZoomOut", "children": [
             at(name, "ZoomOutArea", (x, z, 0), {".": {"components": {"BaseZoomOut": {"_cf": camera_follow}}}})
             for name, (x, z, _) in zoom_spots]}
-        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom,
+        # With the HUD's full sign, the tutorial's arrow at the truck points the way to the recycler.
+        pointer = tutorial.arrow("Recycler")
+        pointer["active"] = False
+        recycler_arrow = {"name": "RecyclerArrow", "components": [
+            {"type": "ShowWhile", "fields": {"source": ref("HUD/FullIndicator/Label"), "target": ref("RecyclerArrow/Arrow")}}],
+            "children": [pointer]}
+        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom, recycler_arrow,
                  chests.group(self, self.place_lists["chests"])]
         nodes += worldmap.scene_nodes(self, vec)
         if self.bonus:
@@ -769,7 +790,7 @@ class Level:
         x, z, _ = self.places["truckStart"]
         ox, oy, oz = CAMERA_OFFSET
         background = [0.08, 0.1, 0.22, 1] if self.night else [0.55, 0.78, 0.95, 1]
-        follow = {"_target": ref("Truck"), "moveSmoothnes": 4, "rotationSmoothness": 40,
+        follow = {"_target": ref("Truck"), "moveSmoothnes": CAMERA_EASING, "rotationSmoothness": 40,
                   "startPosition": vec(*CAMERA_OFFSET), "startRotation": CAMERA_PITCH,
                   "movePosition": vec(*UPGRADE_VIEW), "moveRotation": UPGRADE_PITCH,
                   "zoomePosition": vec(*ZOOM_VIEW)}
@@ -779,14 +800,14 @@ class Level:
                                                               "fieldOfView": 55}},
                                {"type": "CameraFollow", "fields": follow}] +
                 [c for c in [clawtruck.hint_camera(self, vec)] if c],
-                "children": [townsfolk.camera_helper()]}
+                "children": [townsfolk.camera_helper(), townsfolk.camera_helper_near()]}
 
     def world(self):
         t = self.town
         ground = {"name": "Ground", "scale": vec(t.ground_w, 1, t.ground_d),
                   "components": [
                       {"type": "MeshRenderer", "fields": {"material": self.night_variant("Grass"), "mesh": 4}},
-                      {"type": "NavGround", "fields": {"size": [1, 1]}}]}
+                      {"type": "NavGround", "fields": {"agentRadius": NAV_AGENT_RADIUS, "size": [1, 1]}}]}
         road_mat = self.night_variant("Road")
         crossing_mat = self.night_variant("RoadCrossing")
         roads = []

@@ -27,9 +27,6 @@ PRACTICE_PIECES = 14
 PRACTICE_TEMPLATES = ("TrashBag", "TrashCan", "TrashBottle")
 PRACTICE_SPACING = 1.6  # from the level's own pieces and bonus money, as trash keeps apart
 HINT_CAMERA = {"smoothness": 2.0, "rotationSmoothness": 45.0}
-# The hint box's middle, as a share of the screen's height from the bottom: above the pad's
-# prompt (its top a third of the height up) and below the truck (from 0.45 up).
-HINT_HEIGHT = 0.39
 # The first level to offer the claw truck carries its hint.
 CLAW_HINT_LEVEL = 3
 
@@ -64,9 +61,10 @@ def _panel(lines, colour):
     """A text box on its own camera canvas, drawn under the HUD so that the HUD's own screens
     (the start screen, the panels) cover it."""
     children = [kit.node("Box", components=[
-        # In the gap between the truck and the drag pad's prompt, the road ahead in view. Both
-        # stand at a share of the screen's height whatever its shape or insets, so the box does too.
-        kit.rect((0.02, HINT_HEIGHT), (0.98, HINT_HEIGHT), pivot=(0.5, 0.5), size=(0, 170)),
+        # Under the top bar (inside the safe area, clear of a notch), over the far road: the camera
+        # keeps the truck in the lower middle and the near road ahead of it in view, and the
+        # drag pad's prompt lies far below.
+        kit.rect((0.02, 1), (0.98, 1), pivot=(0.5, 1), pos=(0, -370), size=(0, 210), safe=True),
         kit.image([0.08, 0.1, 0.16, 0.78], "round")], children=[
         kit.node("Bar", components=[kit.rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(0, 0), size=(22, -40)),
                                     kit.image(colour, "round")])])]
@@ -80,7 +78,7 @@ def _panel(lines, colour):
         kit.comp("UiRect")], children=children)
 
 
-def _arrow(target_path):
+def arrow(target_path):
     """A flat arrow lying on the road just ahead of the truck's nose, turned towards the target."""
     return kit.node("Arrow", components=[kit.comp("ArrowController", Player=kit.ref("Truck"),
                                                   Target=kit.ref(target_path))], children=[
@@ -120,7 +118,7 @@ def _first_hint(level, spots):
                        "position": _vec(x, 0, z), "rotation": _vec(0, (n * 47) % 360, 0)})
     return kit.node("FirstHint", children=[
         _panel(["DRIVE INTO THE TRASH", "TO PICK IT UP"], [0.4, 0.86, 0.3, 1]),
-        _arrow("Tutorial/FirstHint/PracticeArea"),
+        arrow("Tutorial/FirstHint/PracticeArea"),
         kit.node("PracticeArea", pos=_vec(cx, 0, cz)),
         # Only these pieces lie in the level until the container has been unloaded once.
         kit.node("PracticeTrash", children=pieces),
@@ -197,7 +195,7 @@ def _first_level_tutorial(level, nodes):
         _first_hint(level, spots),
         kit.node("SecondHint", active=False, children=[
             _panel(["UNLOAD AT THE RECYCLER", "FOLLOW THE ARROW"], [0.3, 0.62, 0.98, 1]),
-            _arrow("Recycler")]),
+            arrow("Recycler")]),
         # Kept off by the tutorial in every task.
         kit.node("ThirdHint", active=False, children=[
             _panel(["CLEAR THE TOWN", "FOR THE SECOND STAR"], [1, 0.82, 0.15, 1])]),

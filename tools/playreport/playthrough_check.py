@@ -6,7 +6,8 @@
 Each run is `scoop --headless --bot --until-cleared`: tutorial, every level by the world map,
 the claw truck. The save is read with the independent reader (tools/saveinspect.py) and must
 show every level unlocked (maxReachedLvl 23 or more), two stars or more on every level and the
-claw truck bought; the two runs' saves must be the same to the byte. Exit 1 on a failure.
+claw truck bought; the two runs' saves must be the same to the byte. No interstitial may have
+come up outside a natural break (the summary's interstitials.elsewhere). Exit 1 on a failure.
 
 Both runs are recorded (--record); when the check fails, the recordings are kept in
 build/playthrough-failed/ to be watched (`scoop --replay FILE`) or compared frame by frame
@@ -100,6 +101,11 @@ def main(argv):
                     failures.append(f"levels with fewer than two stars: {low}")
                 if not record["isClawBuyed"]:
                     failures.append("the claw truck was not bought")
+            ads = summary.get("interstitials", {})
+            print(f"playthrough: interstitials {ads.get('upgradeArea', 0)} in the upgrade area, "
+                  f"{ads.get('levelEnd', 0)} at a level's end, {ads.get('elsewhere', 0)} elsewhere")
+            if ads.get("elsewhere", 0) != 0:
+                failures.append(f"{ads['elsewhere']} interstitials came up outside a natural break")
             with open(saves[0], "rb") as a, open(saves[1], "rb") as b:
                 if a.read() != b.read():
                     failures.append("two runs with the same seed left different saves" + first_difference(recordings))
