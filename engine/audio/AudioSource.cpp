@@ -13,6 +13,11 @@ std::unique_ptr<AudioBackend>& BackendSlot() {
     return backend;
 }
 
+std::uint64_t& GenerationSlot() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
 std::unique_ptr<AudioClipLibrary>& ClipSlot() {
     static std::unique_ptr<AudioClipLibrary> clips;
     return clips;
@@ -25,7 +30,12 @@ AudioBackend& Audio::Backend() { return *BackendSlot(); }
 std::unique_ptr<AudioBackend> Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_unique<NullAudioBackend>();
     std::swap(backend, BackendSlot());
+    ++GenerationSlot();
     return backend;
+}
+
+std::uint64_t Audio::BackendGeneration() {
+    return GenerationSlot();
 }
 
 AudioClipLibrary& Audio::Clips() {
@@ -42,6 +52,41 @@ void AudioSource::PlayOneShot(float volumeScale) {
     const AudioClip* c = Audio::Clips().Get(clip);
     if (!c) return;
     Audio::Backend().PlayOneShot(*c, volumeScale * volume, pitch);
+}
+
+void AudioSource::OnEnable() {
+    if (!loop || voice != 0 || clip.empty()) return;
+    const AudioClip* c = Audio::Clips().Get(clip);
+    if (!c) return;
+    voice = Audio::Backend().StartLoop(*c, LoopVolume(), pitch);
+    voiceBackend = Audio::BackendGeneration();
+    sentVolume = LoopVolume();
+    sentPitch = pitch;
+}
+
+void AudioSource::LateUpdate() {
+    if (voice == 0) return;
+    if (voiceBackend != Audio::BackendGeneration()) {
+        voice = 0;  // that backend is gone, and its voices with it
+        return;
+    }
+    if (LoopVolume() == sentVolume && pitch == sentPitch) return;
+    sentVolume = LoopVolume();
+    sentPitch = pitch;
+    Audio::Backend().SetLoop(voice, sentVolume, sentPitch);
+}
+
+void AudioSource::StopVoice() {
+    if (voice != 0 && voiceBackend == Audio::BackendGeneration()) Audio::Backend().StopLoop(voice);
+    voice = 0;
+}
+
+void AudioSource::OnDisable() {
+    StopVoice();
+}
+
+void AudioSource::OnDestroy() {
+    StopVoice();
 }
 
 }  // namespace scoop

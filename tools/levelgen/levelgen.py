@@ -27,6 +27,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source folder clean
 import chests  # noqa: E402
 import clawtruck  # noqa: E402
+import effects  # noqa: E402
 import kit  # noqa: E402
 import navbake  # noqa: E402
 import townsfolk  # noqa: E402
@@ -715,9 +716,12 @@ class Level:
         for kind in ("speed", "capacity", "income"):
             row, paid, free = hud["rows"][kind]
             for button, action in (("Buy", paid), ("Free", free)):
+                felt = effects.buy_actions(kind) if button == "Buy" else []
                 hud_over[f"{hud['upgradePanel']}/{row}/Buttons/{button}"] = {
-                    "components": {"UiButton": {"onClick": [{"target": system, "action": action}]}}}
+                    "components": {"UiButton": {"onClick": felt + [{"target": system, "action": action}]}}}
         hud_over.update(chests.hud_overrides())
+        hud_over["."]["components"].update(effects.hud_overrides())
+        hud_over[effects.START_SCREEN] = effects.start_screen_overrides()
         hud_node = {"template": "HUD", "name": "HUD", "overrides": hud_over}
 
         def at(name, template, pos, overrides=None):
@@ -732,7 +736,8 @@ class Level:
         truck = at("Truck", "Truck", self.places["truckStart"], {
             ".": {"components": {"PlayerController": {"_touchPad": ref("HUD/" + hud["dragPad"], "TouchPad")}}}})
         recycler = at("Recycler", "Recycler", self.places["recycler"], {
-            kit.RECYCLER_STACK: {"components": {"StackSystem": {"parent": ref("MoneySpot/" + kit.MONEY_STACK)}}}})
+            kit.RECYCLER_STACK: {"components": {"StackSystem": {"parent": ref("MoneySpot/" + kit.MONEY_STACK)}}},
+            **effects.recycler_overrides()})
         money = at("MoneySpot", "MoneySpot", self.places["moneySpot"], {
             kit.MONEY_STACK: {"components": {"MoneySpotController": {"MoneyIcon": ref(money_image)}}}})
         upgrade = at("UpgradeArea", "UpgradeArea", self.places["upgradeArea"], {
@@ -910,6 +915,7 @@ def kit_files(materials, levels):
     if len(levels) != worldmap.ENTRIES:
         raise DescriptionError(f"levels: the world map has {worldmap.ENTRIES} entries, the descriptions give {len(levels)}")
     worldmap.extend(templates, controllers, [(lv.map_title(), lv.map_pin()) for lv in levels])
+    effects.extend(templates, controllers)
     for name, root in sorted(templates.items()):
         out[f"templates/{name}.json"] = dump_template(root)
     for name, doc in sorted(controllers.items()):
