@@ -3,6 +3,7 @@
 #include "effects/CashInFeedback.h"
 #include "effects/CrusherFeedback.h"
 #include "effects/EnginePitch.h"
+#include "effects/LevelIntro.h"
 #include "effects/MoneyRoll.h"
 #include "effects/PickupFeedback.h"
 #include "effects/StarFanfare.h"
@@ -48,6 +49,11 @@ void RegisterEffectsComponents() {
     Define<CrusherFeedback>("CrusherFeedback")
         .Field("crunch", &CrusherFeedback::crunch)
         .Action("Crunch", &CrusherFeedback::Crunch);
+    Define<LevelIntro>("LevelIntro")
+        .Field("focus", &LevelIntro::focus)
+        .Field("offset", &LevelIntro::offset)
+        .Field("pitch", &LevelIntro::pitch)
+        .Field("hold", &LevelIntro::hold);
     Define<TitleCamera>("TitleCamera")
         .Field("_camera", &TitleCamera::_camera)
         .Field("focus", &TitleCamera::focus)

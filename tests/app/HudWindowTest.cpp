@@ -12,6 +12,7 @@
 #include "app/UiIcons.h"
 #include "bot/GameStart.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiElements.h"
 #include "feedback/LaunchScreen.h"
 #include "state/GameComponents.h"
@@ -177,8 +178,14 @@ TEST_F(HudWindowTest, TheStartScreenShowsOnceAtLaunchAndATapRemovesIt) {
     Open();
     ASSERT_TRUE(Shown("HUD/StartScreen"));
     Shot("start-screen");
-    // It covers the level: the middle of the screen is its green.
-    EXPECT_LE(At(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.92f).Distance({41, 140, 82}), 12);
+    // The town shows through it, the camera gliding over it meanwhile, under the title and
+    // the green play control.
+    const UiRect* play = At("HUD/StartScreen/Play")->GetComponent<UiRect>();
+    const float below = play->screenMin.y + (play->screenMax.y - play->screenMin.y) * 0.15f;
+    EXPECT_LE(At(play->ScreenCenter().x, below).Distance({66, 191, 77}), 24);
+    const Vec3 before = Camera::main->GetNode()->Position();
+    RunFrames(30);
+    EXPECT_GT(glm::length(Camera::main->GetNode()->Position() - before), 0.5f);
     Tap("HUD/StartScreen");
     EXPECT_EQ(At("HUD/StartScreen"), nullptr);
     // The next scene of the same run goes straight to the level.

@@ -29,7 +29,10 @@ import chests  # noqa: E402
 import clawtruck  # noqa: E402
 import effects  # noqa: E402
 import kit  # noqa: E402
+import looks  # noqa: E402
 import navbake  # noqa: E402
+import scenery  # noqa: E402
+import styles  # noqa: E402
 import townsfolk  # noqa: E402
 import worldmap  # noqa: E402
 import tutorial  # noqa: E402
@@ -279,7 +282,7 @@ class Level:
         rd.obj(doc, "level",
                required=("name", "seed", "night", "town", "places", "trash"),
                optional=("houses", "parks", "bonusMoney", "chests", "clawTruck", "worldMap",
-                         "pedestrians", "tutorial", "notes"))
+                         "pedestrians", "tutorial", "notes", "look"))
         self.doc = doc
         self.name = rd.string(doc["name"], "name")
         self.seed = rd.integer(doc["seed"], "seed", 0)
@@ -311,6 +314,7 @@ class Level:
         self.claw_hint = False  # the level carries the claw level's hint
         self.parks_trees = {}   # (i, j) -> trees to plant
         self.layout()
+        self.look = looks.read(self, doc)
 
     # -- places ------------------------------------------------------------------------------
 
@@ -680,6 +684,7 @@ class Level:
             "houses": len(self.houses),
             "trees": len(self.trees),
             "reserved": self.reserved_sections,
+            "look": {"style": self.look.style, "palette": self.look.name},
         }
 
     def game_nodes(self):
@@ -883,6 +888,7 @@ class Level:
         if people:
             nodes.append(people)
         tutorial.apply(self, nodes)
+        looks.dress(self, nodes)
         return {"name": f"Level {self.number:02d} {self.name}", "nodes": nodes}
 
 
@@ -916,6 +922,9 @@ def kit_files(materials, levels):
         raise DescriptionError(f"levels: the world map has {worldmap.ENTRIES} entries, the descriptions give {len(levels)}")
     worldmap.extend(templates, controllers, [(lv.map_title(), lv.map_pin()) for lv in levels])
     effects.extend(templates, controllers)
+    templates.update(styles.templates())
+    controllers.update(scenery.animators())
+    looks.tint_map(templates["HUD"], [lv.look for lv in levels])
     for name, root in sorted(templates.items()):
         out[f"templates/{name}.json"] = dump_template(root)
     for name, doc in sorted(controllers.items()):
