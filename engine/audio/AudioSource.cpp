@@ -55,22 +55,26 @@ void AudioSource::PlayOneShot(float volumeScale) {
 }
 
 void AudioSource::OnEnable() {
-    if (!loop || voice != 0 || clip.empty()) return;
+    StartVoice();
+}
+
+void AudioSource::StartVoice() {
+    voice = 0;
+    voiceBackend = Audio::BackendGeneration();
+    if (!loop || clip.empty()) return;
     const AudioClip* c = Audio::Clips().Get(clip);
     if (!c) return;
     voice = Audio::Backend().StartLoop(*c, LoopVolume(), pitch);
-    voiceBackend = Audio::BackendGeneration();
     sentVolume = LoopVolume();
     sentPitch = pitch;
 }
 
 void AudioSource::LateUpdate() {
-    if (voice == 0) return;
-    if (voiceBackend != Audio::BackendGeneration()) {
-        voice = 0;  // that backend is gone, and its voices with it
-        return;
-    }
-    if (LoopVolume() == sentVolume && pitch == sentPitch) return;
+    if (!loop) return;
+    // Another backend came (a device opened after the scene): the loop goes on there; the old
+    // backend's voices went with it.
+    if (voiceBackend != Audio::BackendGeneration()) StartVoice();
+    if (voice == 0 || (LoopVolume() == sentVolume && pitch == sentPitch)) return;
     sentVolume = LoopVolume();
     sentPitch = pitch;
     Audio::Backend().SetLoop(voice, sentVolume, sentPitch);

@@ -30,8 +30,8 @@ MIX = {
     "LevelFanfare": 0.22,
     "StarChime": 0.15,
     # loops: the engine (its level eases between 45 % standing and 100 % at speed) and music
-    "EngineHum": 0.045,
-    "Music": 0.07,
+    "EngineHum": 0.025,
+    "Music": 0.08,
 }
 LOOPS = ("EngineHum", "Music")
 SOUNDS_PATH = "GameController/Sounds"
@@ -155,14 +155,20 @@ START_SCREEN = "StartScreen"
 
 
 def title_over_town(screen):
-    """The title screen lets the town show through: a light veil over the level, darker bands
-    behind the title and the play control, and the camera gliding over the town meanwhile."""
+    """The title screen lets the town show through its middle: steps of a darkening veil towards
+    the top and the bottom keep the title, the play control and the HUD under them quiet, and the
+    camera glides over the town meanwhile."""
     for c in screen["components"]:
         if c["type"] == "UiImage":
-            c["fields"]["color"] = [0.06, 0.2, 0.12, 0.18]
-    bands = [node("TopBand", components=[rect((0, 0.5), (1, 1), size=(0, 0)), image([0.05, 0.16, 0.1, 0.5], "rect")]),
-             node("BottomBand", components=[rect((0, 0), (1, 0.36), size=(0, 0)),
-                                            image([0.05, 0.16, 0.1, 0.45], "rect")])]
+            c["fields"]["color"] = [0.06, 0.2, 0.12, 0.12]
+    ink = [0.04, 0.14, 0.08]
+    # Each step covers the screen's edge up to its line, so the veils add up towards the edge.
+    steps = [(0.86, 0.55), (0.8, 0.3), (0.74, 0.22), (0.68, 0.16), (0.62, 0.12), (0.56, 0.08)]
+    bands = [node(f"VeilTop{k + 1}", components=[rect((0, line), (1, 1), size=(0, 0)), image(ink + [a], "rect")])
+             for k, (line, a) in enumerate(steps)]
+    bands += [node(f"VeilBottom{k + 1}", components=[rect((0, 0), (1, 0.98 - line), size=(0, 0)),
+                                                      image(ink + [a], "rect")])
+              for k, (line, a) in enumerate(steps)]
     screen["children"][0:0] = bands
     screen["components"].append(comp("TitleCamera", _camera=None, focus=None))
 
