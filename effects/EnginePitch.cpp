@@ -29,9 +29,11 @@ void EnginePitch::LateUpdate() {
     // A jump (a truck change, the start position) is not a speed.
     const float target = measured > 60.0f ? speed : measured;
     speed += (target - speed) * std::min(1.0f, ease * dt);
-    source->pitch = idlePitch + pitchPerSpeed * speed;
+    // In small steps: each change is a call into the audio device (in the browser a rescheduled
+    // Web Audio source), and a step of a 64th is below what an ear tells from a glide.
+    source->pitch = std::round((idlePitch + pitchPerSpeed * speed) * 64.0f) / 64.0f;
     const float share = std::min(1.0f, speed / fullSpeed);
-    source->volume = baseVolume * (idleLevel + (1.0f - idleLevel) * share);
+    source->volume = baseVolume * std::round((idleLevel + (1.0f - idleLevel) * share) * 32.0f) / 32.0f;
 }
 
 }  // namespace scoop

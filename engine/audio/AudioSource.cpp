@@ -54,14 +54,16 @@ void AudioSource::PlayOneShot(float volumeScale) {
     Audio::Backend().PlayOneShot(*c, volumeScale * volume, pitch);
 }
 
+// Started at the end of the frame, not here: a loaded source comes on before its fields are read.
 void AudioSource::OnEnable() {
-    StartVoice();
+    started = false;
 }
 
 void AudioSource::StartVoice() {
+    started = true;
     voice = 0;
     voiceBackend = Audio::BackendGeneration();
-    if (!loop || clip.empty()) return;
+    if (clip.empty()) return;
     const AudioClip* c = Audio::Clips().Get(clip);
     if (!c) return;
     voice = Audio::Backend().StartLoop(*c, LoopVolume(), pitch);
@@ -73,7 +75,7 @@ void AudioSource::LateUpdate() {
     if (!loop) return;
     // Another backend came (a device opened after the scene): the loop goes on there; the old
     // backend's voices went with it.
-    if (voiceBackend != Audio::BackendGeneration()) StartVoice();
+    if (!started || voiceBackend != Audio::BackendGeneration()) StartVoice();
     if (voice == 0 || (LoopVolume() == sentVolume && pitch == sentPitch)) return;
     sentVolume = LoopVolume();
     sentPitch = pitch;
@@ -83,6 +85,7 @@ void AudioSource::LateUpdate() {
 void AudioSource::StopVoice() {
     if (voice != 0 && voiceBackend == Audio::BackendGeneration()) Audio::Backend().StopLoop(voice);
     voice = 0;
+    started = false;
 }
 
 void AudioSource::OnDisable() {

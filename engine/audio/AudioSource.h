@@ -30,10 +30,10 @@ public:
 // not active in the hierarchy or the component is disabled.
 //
 // A looping source (`loop`) plays its clip round and round for as long as it is active and
-// enabled: it starts when it comes on and stops when it goes off (so the sound switch, which
-// turns off the sound players' parent, silences it), and `volume`, `pitch` and `mute` take
-// effect while it plays, at the end of the frame in which they change. When the backend is
-// replaced it starts again on the new one.
+// enabled: it starts at the end of the frame in which it comes on and stops when it goes off (so
+// the sound switch, which turns off the sound players' parent, silences it), and `volume`,
+// `pitch` and `mute` take effect while it plays, at the end of the frame in which they change.
+// When the backend is replaced it starts again on the new one.
 class AudioSource : public Behaviour {
 public:
     std::string clip;
@@ -58,6 +58,7 @@ private:
     void StopVoice();
 
     std::uint32_t voice = 0;
+    bool started = false;            // StartVoice ran since the source last came on
     std::uint64_t voiceBackend = 0;  // Audio::BackendGeneration() when the voice was last asked for
     float sentVolume = 0.0f;
     float sentPitch = 0.0f;

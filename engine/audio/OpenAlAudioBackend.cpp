@@ -150,6 +150,10 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error,
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSourcef(source, AL_MAX_GAIN, kMaxVolumeScale);
+        // A setting this OpenAL lacks (the browser's has no AL_MAX_GAIN above 1) leaves the
+        // source usable; its error must not be read as the next source's failure, which left
+        // the browser with a single source for every sound.
+        alGetError();
         impl->sources.push_back(source);
     }
     if (impl->sources.empty()) {

@@ -71,8 +71,7 @@ TEST_F(AudioSourceTest, AMissingClipPlaysNothing) {
 TEST_F(AudioSourceTest, ALoopPlaysWhileItIsOnAndFollowsItsLevels) {
     source->clip = "Music";
     source->loop = true;
-    source->SetEnabled(false);
-    source->SetEnabled(true);
+    engine.Step(1.0f / 60.0f);
     ASSERT_EQ(recording->PlayingLoopsOf("Music").size(), 1u);
     EXPECT_TRUE(source->LoopPlaying());
 
@@ -89,6 +88,7 @@ TEST_F(AudioSourceTest, ALoopPlaysWhileItIsOnAndFollowsItsLevels) {
     holder->SetActive(false);
     EXPECT_TRUE(recording->PlayingLoopsOf("Music").empty());
     holder->SetActive(true);
+    engine.Step(1.0f / 60.0f);
     ASSERT_EQ(recording->PlayingLoopsOf("Music").size(), 1u) << "back on, it plays again";
     EXPECT_FLOAT_EQ(recording->PlayingLoopsOf("Music")[0].volumeScale, 0.3f);
     source->GetNode()->Destroy();
@@ -102,8 +102,7 @@ TEST_F(AudioSourceTest, ALoopPlaysWhileItIsOnAndFollowsItsLevels) {
 TEST_F(AudioSourceTest, ALoopMovesToANewBackend) {
     source->clip = "Music";
     source->loop = true;
-    source->SetEnabled(false);
-    source->SetEnabled(true);
+    engine.Step(1.0f / 60.0f);
     auto next = std::make_unique<RecordingAudioBackend>();
     RecordingAudioBackend* second = next.get();
     auto first = Audio::SetBackend(std::move(next));

@@ -190,7 +190,7 @@ def puff(pos):
 def sparkle(pos):
     """Sparks off a part of the truck when a level of its kind is bought (UpgradeFeedback)."""
     return node("Sparkle", pos=pos, components=[
-        comp("ParticleEmitter", emitting=False, rate=0.0, lifetime=0.8, size=0.32, speed=7.0, gravity=12.0,
+        comp("ParticleEmitter", emitting=False, rate=0.0, lifetime=1.0, size=0.5, speed=9.0, gravity=12.0,
              color=[1.0, 0.86, 0.3, 1.0])])
 
 
