@@ -96,6 +96,25 @@ struct OpenAlAudioBackend::Impl {
         return chosen;
     }
 
+    // Starts the clip on a source of its own; returns its index, sources.size() when none is
+    // free or the clip has no buffer.
+    std::size_t Start(const AudioClip& clip, float volumeScale, float pitch, bool looping) {
+        MakeCurrent();
+        const ALuint buffer = BufferFor(clip);
+        const std::size_t index = buffer == 0 ? sources.size() : TakeSource();
+        if (index == sources.size()) return index;
+        const ALuint source = sources[index];
+        // AL_BUFFER may only change on a stopped source.
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+        alSourcef(source, AL_PITCH, std::min(pitch, kMaxPitch));
+        alSourcef(source, AL_GAIN, std::min(volumeScale, kMaxVolumeScale));
+        alSourcePlay(source);
+        sourceClips[index] = clip.Name();
+        return index;
+    }
+
     std::size_t LoopSource(std::uint32_t voice) const {
         if (voice == 0) return sources.size();
         for (std::size_t i = 0; i < sources.size(); ++i) {
@@ -187,23 +206,8 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 void OpenAlAudioBackend::PlayOneShot(const AudioClip& clip, float volumeScale, float pitch) {
     if (!impl->ValidLevels(clip.Name(), volumeScale, pitch)) return;
     if (volumeScale == 0.0f || clip.FrameCount() == 0) return;
-
-    impl->MakeCurrent();
-    ALuint buffer = impl->BufferFor(clip);
-    if (buffer == 0) return;
-
-    std::size_t index = impl->TakeSource();
-    if (index == impl->sources.size()) return;
-    ALuint source = impl->sources[index];
-    // AL_BUFFER may only change on a stopped source.
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(source, AL_LOOPING, AL_FALSE);
-    alSourcef(source, AL_PITCH, std::min(pitch, kMaxPitch));
-    alSourcef(source, AL_GAIN, std::min(volumeScale, kMaxVolumeScale));
-    alSourcePlay(source);
-    impl->sourceClips[index] = clip.Name();
-    impl->CheckAl("playing a one-shot");
+    const std::size_t index = impl->Start(clip, volumeScale, pitch, false);
+    if (index < impl->sources.size()) impl->CheckAl("playing a one-shot");
 }
 
 std::uint32_t OpenAlAudioBackend::StartLoop(const AudioClip& clip, float volumeScale, float pitch) {
@@ -212,22 +216,10 @@ std::uint32_t OpenAlAudioBackend::StartLoop(const AudioClip& clip, float volumeS
     std::size_t held = 0;
     for (std::uint32_t loop : impl->loopOf) held += loop != 0 ? 1 : 0;
     if (held + 1 >= impl->sources.size()) return 0;
-
-    impl->MakeCurrent();
-    ALuint buffer = impl->BufferFor(clip);
-    if (buffer == 0) return 0;
-    std::size_t index = impl->TakeSource();
+    const std::size_t index = impl->Start(clip, volumeScale, pitch, true);
     if (index == impl->sources.size()) return 0;
-    ALuint source = impl->sources[index];
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(source, AL_LOOPING, AL_TRUE);
-    alSourcef(source, AL_PITCH, std::min(pitch, kMaxPitch));
-    alSourcef(source, AL_GAIN, std::min(volumeScale, kMaxVolumeScale));
-    alSourcePlay(source);
-    impl->sourceClips[index] = clip.Name();
     if (!impl->CheckAl("starting a loop")) {
-        alSourceStop(source);
+        alSourceStop(impl->sources[index]);
         return 0;
     }
     const std::uint32_t voice = impl->nextLoop++;

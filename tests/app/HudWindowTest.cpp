@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "GameWindowFixture.h"
 #include "HudWindowFixture.h"
@@ -128,17 +129,25 @@ TEST_F(HudWindowTest, TheStartScreenShowsOnceAtLaunchAndATapRemovesIt) {
     LaunchScreen::pending = true;
     Open();
     ASSERT_TRUE(Shown("HUD/StartScreen"));
-    Shot("start-screen");
     // The town shows through it, the camera gliding over it meanwhile, under the title and
     // the green play control.
     const UiRect* play = At("HUD/StartScreen/Play")->GetComponent<UiRect>();
     const float below = play->screenMin.y + (play->screenMax.y - play->screenMin.y) * 0.15f;
     EXPECT_LE(At(play->ScreenCenter().x, below).Distance({66, 191, 77}), 24);
     const Vec3 before = Camera::main->GetNode()->Position();
-    RunFrames(30);
+    RunFrames(150);
     EXPECT_GT(glm::length(Camera::main->GetNode()->Position() - before), 0.5f);
+    Shot("start-screen");
+    // The canvases drawn under the HUD (the tutorial's first hint here) wait for the title to go.
+    std::vector<Canvas*> under;
+    for (Canvas* c : engine->ActiveScene()->FindComponents<Canvas>()) {
+        if (c->sortingOrder < 0) under.push_back(c);
+    }
+    ASSERT_FALSE(under.empty());
+    for (Canvas* c : under) EXPECT_FALSE(c->Enabled());
     Tap("HUD/StartScreen");
     EXPECT_EQ(At("HUD/StartScreen"), nullptr);
+    for (Canvas* c : under) EXPECT_TRUE(c->Enabled());
     // The next scene of the same run goes straight to the level.
     std::string error;
     ASSERT_TRUE(GameStart::OpenFirstScene(*engine, 0, error)) << error;

@@ -55,7 +55,10 @@ OfflineMix::OfflineMix(const std::vector<AudioPlay>& plays, const std::vector<Lo
         for (const auto& v : loops[f].voices) {
             const AudioClip* clip = Audio::Clips().Get(v.clip);
             if (!clip || clip->FrameCount() == 0) continue;
-            Note(sounds[v.clip], *clip, v.volumeScale);
+            Heard& heard = sounds[v.clip];
+            heard.loop = true;
+            Note(heard, *clip, v.volumeScale);
+            --heard.plays;
             double& at = phase[v.clip];
             const double step = v.pitch * clip->SampleRate() / kRate;
             for (std::size_t k = 0; k < perFrame; ++k) {

@@ -21,7 +21,8 @@ struct LoopFrame {
 
 // The level of one sound as it was heard.
 struct Heard {
-    int plays = 0;
+    bool loop = false;
+    int plays = 0;          // one-shots started (a loop counts none)
     float gain = 0.0f;      // the largest volume scale it was played at
     double peak = 0.0;      // full scale 1, its clip's peak times its gain
     double rmsDb = -120.0;  // its clip's RMS at that gain, over the clip's sounding part

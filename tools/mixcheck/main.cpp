@@ -123,7 +123,9 @@ int main(int argc, char** argv) {
                 OfflineMix::kRate);
     std::printf("  %-20s %7s %6s %12s %12s\n", "sound", "heard at", "plays", "peak dBFS", "RMS dBFS");
     for (const auto& [name, h] : mix.Sounds()) {
-        std::printf("  %-20s %7.3f %6d %12.1f %12.1f\n", name.c_str(), h.gain, h.plays, Db(h.peak), h.rmsDb);
+        const std::string plays = h.loop ? "loop" : std::to_string(h.plays);
+        std::printf("  %-20s %7.3f %6s %12.1f %12.1f\n", name.c_str(), h.gain, plays.c_str(), Db(h.peak),
+                    h.rmsDb);
     }
     const auto effects = OfflineMix::WindowsDb(mix.OneShots(), 0.4);
     const double effectsDb = effects.empty() ? -120.0 : effects[effects.size() / 2];
