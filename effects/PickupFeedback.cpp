@@ -72,6 +72,8 @@ void PickupFeedback::Pop(const Node& tool, int k) {
     // Pops of one frame stand side by side instead of on top of each other.
     const float spread = static_cast<float>(k % 2 == 0 ? k / 2 : -(k + 1) / 2) * 70.0f;
     rect->anchoredPosition = Vec2(screen.x, screen.y) / canvas->ScaleFactor() + Vec2(spread, 0.0f);
+    // On for its pop only; its clip switches it off at the end.
+    pop->SetActive(true);
     if (auto* animator = pop->GetComponent<Animator>()) animator->Play("Pop", 0, 0.0f);
 }
 

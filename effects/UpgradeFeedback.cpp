@@ -119,17 +119,20 @@ void UpgradeFeedback::LateUpdate() {
 
         Node* row = rows[static_cast<size_t>(kind)].Get();
         if (!row) continue;
-        Node* buy = row->Find("Buttons/Buy");
-        auto* image = buy ? buy->GetComponent<UiImage>() : nullptr;
-        if (image && !r.colorTaken) {
-            r.buyColor = image->color;
-            r.colorTaken = true;
+        // The row's parts, found once.
+        if (!r.found) {
+            r.found = true;
+            Node* buy = row->Find("Buttons/Buy");
+            Node* cost = buy ? buy->Find("Cost") : nullptr;
+            Node* step = row->Find("Step");
+            r.buy = buy ? buy->GetComponent<UiImage>() : nullptr;
+            r.cost = cost ? cost->GetComponent<UiText>() : nullptr;
+            r.step = step ? step->GetComponent<UiText>() : nullptr;
+            if (UiImage* image = r.buy.Get()) r.buyColor = image->color;
         }
         r.affordable = gc->money >= PriceOf(kind, level);
-        if (image) image->color = r.affordable ? r.buyColor : greyed;
-        if (Node* cost = buy ? buy->Find("Cost") : nullptr) {
-            if (auto* text = cost->GetComponent<UiText>()) text->color.a = r.affordable ? 1.0f : 0.7f;
-        }
+        if (UiImage* image = r.buy.Get()) image->color = r.affordable ? r.buyColor : greyed;
+        if (UiText* text = r.cost.Get()) text->color.a = r.affordable ? 1.0f : 0.7f;
         // Written only when what it says changes: the frame builds no strings otherwise.
         const auto* models = ModelsOf(*u, kind, gc->CurrentTruckID);
         const int count = models ? static_cast<int>(models->size()) : 1;

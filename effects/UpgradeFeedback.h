@@ -11,6 +11,8 @@
 namespace scoop {
 
 class AudioSource;
+class UiImage;
+class UiText;
 
 // The upgrade panel answers the finger. A bought level punches its row's buttons, flashes its
 // level bar and throws sparks off the truck's part of that kind; a paid button the money does
@@ -47,8 +49,12 @@ private:
         int level = 0;
         bool affordable = true;
         float gainedAt = -1000.0f;
+        // Its paid button, the price on it and the step label, found at the first frame.
+        bool found = false;
+        Ref<UiImage> buy;
+        Ref<UiText> cost;
+        Ref<UiText> step;
         Vec4 buyColor{1.0f};
-        bool colorTaken = false;
         // What the step label says now.
         int stepLevel = -1;
         int stepModels = 0;

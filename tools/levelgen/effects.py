@@ -77,8 +77,10 @@ def pops():
         label = [node("Shadow", components=[rect((0, 0), (1, 1), pos=(5, -5), size=(0, 0)),
                                             text("+1", 80, (0.1, 0.12, 0.18, 0))]),
                  node("Text", components=[rect((0, 0), (1, 1), size=(0, 0)), text("+1", 80, GOLD[:3] + [0])])]
-        return node(f"Pop{k}", components=[rect((0, 0), pivot=(0.5, 0), pos=(-100000, -100000), size=(220, 110)),
-                                           comp("Animator", controller="PickupPop")],
+        # Off between pops: the HUD lays out only what is on.
+        return node(f"Pop{k}", active=False,
+                    components=[rect((0, 0), pivot=(0.5, 0), pos=(-100000, -100000), size=(220, 110)),
+                                comp("Animator", controller="PickupPop")],
                     children=[node("Label", components=[rect((0, 0), (1, 1), size=(0, 0))], children=label)])
     return node("Pops", components=[rect((0, 0), (1, 1), size=(0, 0))], children=[pop(k + 1) for k in range(POPS)])
 
@@ -235,6 +237,7 @@ def animators():
     return {
         "PickupPop": c([idle, {"name": "Pop", "clip": "PickupPop", "loop": False}], [
             clip("PickupPop", 0.7, [
+                track("", "active", [[0, True], [0.7, False]]),
                 track("Label", "position", [[0, [0, 0, 0]], [0.7, [0, 170, 0]]]),
                 scale("Label", [(0, 0.5), (0.12, 1.35), (0.25, 1.0), (0.7, 0.9)]),
                 alpha("Label/Text", GOLD[:3], fade), alpha("Label/Shadow", [0.1, 0.12, 0.18], fade)])]),
