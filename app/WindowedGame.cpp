@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiSystem.h"
 #include "feedback/VibrationManager.h"
 #include "sdk/OfflineSdk.h"
 #include "state/SaveSystem.h"
@@ -107,6 +108,10 @@ bool WindowedGame::Frame() {
     const glm::ivec2 size = window.DrawableSize();
     Screen::width = size.x;
     Screen::height = size.y;
+    const glm::ivec2 points = window.WindowSize();
+    const Vec2 perPoint = points.x > 0 && points.y > 0 ? Vec2(size) / Vec2(points) : Vec2(1.0f);
+    const ScreenInsets& in = options.safeArea;
+    Screen::safeInsets = {in.top * perPoint.y, in.right * perPoint.x, in.bottom * perPoint.y, in.left * perPoint.x};
     if (sdkHost) sdkHost->SetScreenSize(Vec2(size));
 
     // Pointers go to the SDK's screen while one is up, resume a paused game, else to the game.
@@ -130,6 +135,13 @@ bool WindowedGame::Frame() {
         if (afterStep) afterStep();
     }
     Scene* scene = engine.ActiveScene();
+    // A paused game, or one behind the SDK's screen, still follows a resized window or changed
+    // insets (a phone turned while paused); a running one is laid out by its step.
+    if (scene && !running && (size != laidOutSize || !(Screen::safeInsets == laidOutInsets))) {
+        scene->GetSystem<UiSystem>().Layout(*scene, UiSystem::Reach::Active);
+    }
+    laidOutSize = size;
+    laidOutInsets = Screen::safeInsets;
     // The level's own frame-rate readout follows the stats switch.
     // Looked up when the scene changes (or the last one's readout is gone).
     if (scene && (scene != fpsScene || !fpsReadout)) {
@@ -168,8 +180,11 @@ void WindowedGame::DrawOverlays(float) {
         char line[128];
         std::snprintf(line, sizeof line, "%.1f ms  %d draws  %d objects", static_cast<double>(smoothedFrameMs),
                       drawCalls, s.instances);
-        ui.Shape({0.0f, size.y - 64.0f * u}, {620.0f * u, size.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
-        ui.Text(line, {16.0f * u, size.y - 64.0f * u}, {620.0f * u, size.y}, 36.0f * u, Vec4(1.0f), UiBatch::Align::Left);
+        // Below a notch, right of a rounded corner.
+        const Vec2 at(Screen::safeInsets.left, size.y - Screen::safeInsets.top);
+        ui.Shape({at.x, at.y - 64.0f * u}, {at.x + 620.0f * u, at.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
+        ui.Text(line, {at.x + 16.0f * u, at.y - 64.0f * u}, {at.x + 620.0f * u, at.y}, 36.0f * u, Vec4(1.0f),
+                UiBatch::Align::Left);
     }
 }
 

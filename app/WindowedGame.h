@@ -11,6 +11,7 @@
 #include "app/SceneRenderer.h"
 #include "app/SdlWindow.h"
 #include "app/UiBatch.h"
+#include "engine/core/Input.h"
 #include "engine/core/Ref.h"
 
 namespace scoop {
@@ -41,6 +42,9 @@ public:
         // Makes one vibrator bridge; unset means the desktop's (SDL rumble).
         std::function<std::unique_ptr<AndroidBridge>()> makeVibrator;
         bool showStats = false;
+        // The screen's covered edges in window points (SDL's event coordinates, CSS pixels in
+        // the browser); scaled to drawable pixels for the UI each frame.
+        ScreenInsets safeArea;
     };
 
     explicit WindowedGame(Engine& engine);
@@ -75,6 +79,9 @@ public:
     std::function<void()> beforeFrame;
     // A pointer event as the platform delivers one (window pixels, y up).
     void QueuePointer(const PointerInput& p) { pointers.push_back(p); }
+    // The platform's insets changed (a phone turned, the browser's safe area), in window points.
+    void SetSafeArea(const ScreenInsets& insets) { options.safeArea = insets; }
+    const ScreenInsets& SafeArea() const { return options.safeArea; }
 
     Engine& GetEngine() { return engine; }
     SdlWindow& Window() { return window; }
@@ -107,6 +114,9 @@ private:
     double clock = 0.0;  // seconds of play, the SDK's clock
     uint64_t lastTicks = 0;
     float smoothedFrameMs = 16.7f;
+    // The screen the UI was last laid out for.
+    glm::ivec2 laidOutSize{0};
+    ScreenInsets laidOutInsets;
     int drawCalls = 0;
 };
 

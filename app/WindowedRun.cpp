@@ -36,6 +36,7 @@ int RunWindowed(const WindowedRunOptions& o) {
     options.window.width = o.width;
     options.window.height = o.height;
     options.showStats = o.showStats;
+    options.safeArea = o.safeArea;
     // A screenshot run is reproducible: fixed frame time, no waiting.
     options.fixedFrameTime = !o.screenshot.empty();
     options.limitFrameRate = o.screenshot.empty();

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Input.h"
+
 namespace scoop {
 
 // The windowed game from the command line: opens the window, loads the level, runs until the
@@ -22,6 +24,8 @@ struct WindowedRunOptions {
     int width = 540;
     int height = 960;
     bool showStats = false;
+    // Edges covered as on a phone, in window points; none by default.
+    ScreenInsets safeArea;
 };
 
 // 0 on success; 1 when the game cannot start (no display: a message says so).

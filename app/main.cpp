@@ -10,6 +10,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Input.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "bot/HeadlessGame.h"
@@ -39,17 +40,46 @@ struct Options {
     bool untilCleared = false;
     std::string window = "540x960";
     bool stats = false;
+    std::string safeAreaText;
+    scoop::ScreenInsets safeArea;
 };
 
-// The longest run asked for by time: a day.
+// The largest inset taken, in window points: far beyond any phone's notch.
+constexpr double kMaxInset = 4096.0;
+
+// "T,R,B,L": four numbers of window points, none negative.
+bool ParseSafeArea(const std::string& text, scoop::ScreenInsets& out) {
+    double v[4] = {0, 0, 0, 0};
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf%n", &v[0], &v[1], &v[2], &v[3], &used) != 4 ||
+        used != static_cast<int>(text.size())) {
+        return false;
+    }
+    for (double x : v) {
+        if (!(x >= 0.0 && x <= kMaxInset)) return false;
+    }
+    out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+    return true;
+}
+
+// The longest run asked for, by time or by frames: a day.
 constexpr double kMaxSeconds = 86400.0;
+constexpr int64_t kMaxFrames = 86400 * 60;
 
 // What is wrong with the options that the parser cannot judge; empty when nothing is.
-std::string CheckOptions(Options& opt, bool secondsGiven, bool seedGiven, bool dataDirGiven) {
+std::string CheckOptions(Options& opt, bool secondsGiven, bool framesGiven, bool seedGiven,
+                         bool dataDirGiven, bool safeAreaGiven) {
+    if (safeAreaGiven && !ParseSafeArea(opt.safeAreaText, opt.safeArea)) {
+        return "--safe-area: expected T,R,B,L, four numbers of points from 0 to 4096, got '" + opt.safeAreaText + "'";
+    }
     if (secondsGiven && !(opt.seconds >= 1.0 / 60.0 && opt.seconds <= kMaxSeconds)) {
         char got[64];
         std::snprintf(got, sizeof got, "%g", opt.seconds);
         return std::string("--seconds: expected seconds from one frame (0.017) to a day (86400), got ") + got;
+    }
+    if (framesGiven && opt.frames > kMaxFrames) {
+        return "--frames: expected frames from 1 to a day's (" + std::to_string(kMaxFrames) + "), got " +
+               std::to_string(opt.frames);
     }
     if (seedGiven) {
         const std::string& t = opt.seedText;
@@ -68,6 +98,8 @@ std::string CheckOptions(Options& opt, bool secondsGiven, bool seedGiven, bool d
         if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
             return "--data-dir: " + opt.dataDir + " is not a folder";
         }
+    } else if (std::string problem = scoop::Paths::DataFolderProblem(); !problem.empty()) {
+        return problem;
     }
     return {};
 }
@@ -111,7 +143,7 @@ int RunHeadless(const Options& opt) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     CLI::App app{"Scoop: drive the garbage truck, clear the town"};
     Options opt;
     app.add_flag("--headless", opt.headless, "Run without window or audio device and print a JSON summary");
@@ -126,6 +158,8 @@ int main(int argc, char** argv) {
     shotOpt->needs(framesOpt);
     app.add_option("--window", opt.window, "Window size WxH")->capture_default_str();
     app.add_flag("--stats", opt.stats, "Show frame rate and draw calls (F3 toggles)");
+    auto* safeAreaOpt = app.add_option("--safe-area", opt.safeAreaText,
+                                       "Screen edges covered as on a phone (notch, home bar), T,R,B,L in window points");
     auto* seedOpt = app.add_option("--seed", opt.seedText, "Seed of the random numbers (0 to 4294967295)");
     auto* dataDirOpt = app.add_option("--data-dir", opt.dataDir, "Folder for the save file and settings");
     app.add_flag("--until-cleared", opt.untilCleared, "End the headless run once every level has two stars or more");
@@ -138,8 +172,9 @@ int main(int argc, char** argv) {
         return e.get_exit_code() == 0 ? code : 2;
     }
     opt.levelGiven = levelOpt->count() > 0;
-    if (std::string problem = CheckOptions(opt, secondsOpt->count() > 0, seedOpt->count() > 0,
-                                           dataDirOpt->count() > 0);
+    if (std::string problem = CheckOptions(opt, secondsOpt->count() > 0, framesOpt->count() > 0,
+                                           seedOpt->count() > 0, dataDirOpt->count() > 0,
+                                           safeAreaOpt->count() > 0);
         !problem.empty()) {
         std::fprintf(stderr, "scoop: %s\n", problem.c_str());
         return 2;
@@ -168,6 +203,7 @@ int main(int argc, char** argv) {
     windowed.frames = opt.frames;
     windowed.screenshot = opt.screenshot;
     windowed.showStats = opt.stats;
+    windowed.safeArea = opt.safeArea;
     if (!scoop::ParseWindowSize(opt.window, windowed.width, windowed.height)) {
         std::fprintf(stderr, "scoop: --window: expected WxH, got %s\n", opt.window.c_str());
         return 2;
@@ -179,4 +215,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scoop: built without the windowed game; running headless\n");
     return RunHeadless(opt);
 #endif
+}
+
+int main(int argc, char** argv) {
+    // Whatever the environment holds, the player gets a message and an exit code, never an abort.
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scoop: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "scoop: stopped by an unexpected error\n");
+    }
+    return 1;
 }

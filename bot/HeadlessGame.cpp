@@ -109,7 +109,8 @@ nlohmann::json HeadlessGame::Summary() const {
     const HeadlessRunner::Stats stats = runner ? runner->GetStats() : HeadlessRunner::Stats{};
     const PlayerBot::Stats played = bot ? bot->GetStats() : PlayerBot::Stats{};
     const ChestPlay::Stats chestsPlayed = bot ? bot->GetChestStats() : ChestPlay::Stats{};
-    return nlohmann::json{
+    const std::string notKept = SaveSystem::ProgressNotKept();
+    nlohmann::json summary{
         {"simulatedSeconds", Rounded(stats.simulatedSeconds)},
         {"frames", stats.frames},
         {"scene", scene ? scene->BuildIndex() : -1},
@@ -132,9 +133,13 @@ nlohmann::json HeadlessGame::Summary() const {
         {"freeRewards", chestsPlayed.freeRewards},
         {"freeMoney", chestsPlayed.freeMoney},
         {"savesWritten", SaveSystem::WriteCount() - savesAtStart},
+        // False when nothing played reaches the save file in this run, with the reason.
+        {"progressKept", notKept.empty()},
         {"meanFrameMs", Rounded(stats.meanMs)},
         {"worstFrameMs", Rounded(stats.worstMs)},
     };
+    if (!notKept.empty()) summary["saveProblem"] = notKept;
+    return summary;
 }
 
 }  // namespace scoop

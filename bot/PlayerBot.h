@@ -119,15 +119,8 @@ private:
     int tappedKind = -1;
     int tapLevelSum = 0;
     int refusals[3] = {0, 0, 0};
-    int64_t goalFrame = 0;
-    int carriedAtGoal = 0;
-    // Drives out of the recycler and in again that unloaded nothing; past a few, the pieces
-    // left in the container are given up on for this level (the recycler will not take them).
-    int recyclerRetries = 0;
-    bool leavingRecycler = false;  // driving out, to come in again
     // The money last seen and when it last changed: with nothing left lying, a level that
-    // pays nothing more for half a minute is done (pieces the recycler will not take, a
-    // container left in the other truck).
+    // pays nothing more for half a minute is done (pieces left in the other truck's container).
     int lastMoney = 0;
     int64_t moneyFrame = 0;
 };

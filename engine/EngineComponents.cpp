@@ -19,7 +19,8 @@ void RegisterEngineComponents() {
         .Field("anchorMax", &UiRect::anchorMax)
         .Field("pivot", &UiRect::pivot)
         .Field("anchoredPosition", &UiRect::anchoredPosition)
-        .Field("sizeDelta", &UiRect::sizeDelta);
+        .Field("sizeDelta", &UiRect::sizeDelta)
+        .Field("safeArea", &UiRect::safeArea);
     Define<Canvas>("Canvas")
         .Field("renderMode", &Canvas::renderMode)
         .Field("worldCamera", &Canvas::worldCamera)

@@ -1,7 +1,7 @@
 #include "sdk/ConsentFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <system_error>
@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/RegularFile.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace scoop {
 namespace {
@@ -17,15 +19,23 @@ namespace {
 // Far more than the two flags need; anything larger is not ours.
 constexpr std::uintmax_t maxFileBytes = 64 * 1024;
 
-std::optional<ConsentChoices> Parse(const std::string& text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+// The choices in the file's text; none, with what is wrong in `why`, when they cannot be read.
+std::optional<ConsentChoices> Parse(const std::string& text, const std::string& label, std::string& why) {
+    nlohmann::json doc;
+    if (!SceneLoader::ParseJson(text, label, doc, why)) return std::nullopt;
+    if (!doc.is_object()) {
+        why = label + ": expected an object";
+        return std::nullopt;
+    }
     ConsentChoices choices;
     for (auto [key, field] : {std::pair{"personalisedAds", &choices.personalisedAds},
                               std::pair{"analytics", &choices.analytics}}) {
         auto it = doc.find(key);
         if (it == doc.end()) continue;
-        if (!it->is_boolean()) return std::nullopt;
+        if (!it->is_boolean()) {
+            why = label + ": " + key + ": expected true or false, got " + it->dump();
+            return std::nullopt;
+        }
         *field = it->get<bool>();
     }
     return choices;
@@ -42,22 +52,19 @@ std::filesystem::path ConsentFile::DamagedPath() const {
 }
 
 ConsentChoices ConsentFile::Load() const {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
-
+    std::string text;
+    const RegularFile::Result read = RegularFile::Read(path, text, maxFileBytes);
+    if (read.status == RegularFile::Status::Missing) return {};
+    std::string why = read.Ok() ? std::string() : RegularFile::Describe(path, read);
     std::optional<ConsentChoices> choices;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size <= maxFileBytes) {
-        std::ifstream in(path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.good() || in.eof()) choices = Parse(text);
-    }
+    if (read.Ok()) choices = Parse(text, path.filename().string(), why);
     if (choices) return *choices;
 
+    std::error_code ec;
     std::filesystem::rename(path, DamagedPath(), ec);
-    Debug::Log("SDK: consent file " + path.string() + " is damaged, using defaults" +
-               (ec ? " (could not move it aside: " + ec.message() + ")"
-                   : "; kept as " + DamagedPath().string()));
+    Debug::Log(
+        "SDK: consent file " + path.string() + " is damaged (" + why + "), using defaults" +
+        (ec ? " (could not move it aside: " + ec.message() + ")" : "; kept as " + DamagedPath().string()));
     return {};
 }
 
@@ -67,13 +74,18 @@ bool ConsentFile::Save(const ConsentChoices& choices) const {
     std::filesystem::path temp = path;
     temp += ".tmp";
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump() << '\n';
-        out.close();
-        if (!out) {
-            Debug::Log("SDK: cannot write consent file " + temp.string());
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
+        const std::string text = doc.dump() + '\n';
+        RegularFile::Result made;
+        const int fd = RegularFile::CreateFresh(temp, made);
+        bool written = fd >= 0 && RegularFile::WriteAll(fd, text.data(), text.size());
+        if (fd >= 0 && ::close(fd) != 0) written = false;
+        if (!written) {
+            Debug::Log("SDK: cannot write consent file " + temp.string() +
+                       (made.why.empty() ? std::string() : " (" + made.why + ")"));
+            if (fd >= 0) {
+                std::error_code ignored;
+                std::filesystem::remove(temp, ignored);
+            }
             return false;
         }
     }

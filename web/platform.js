@@ -27,6 +27,14 @@ mergeInto(LibraryManager.library, {
     ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (name) {
       document.addEventListener(name, resume, true);
     });
+    // For the page's status: 'running' once the player's first touch has started the sound.
+    Module['scoopAudioState'] = function () {
+      for (var k in AL.contexts || {}) {
+        var c = AL.contexts[k];
+        if (c && c.audioCtx) return c.audioCtx.state;
+      }
+      return 'none';
+    };
   },
 
   scoop_web_audio_state__deps: ['$AL'],
@@ -44,10 +52,32 @@ mergeInto(LibraryManager.library, {
     if (Module['scoopSync']) Module['scoopSync']();
   },
 
-  // The page's viewport in CSS pixels: the canvas fills it (portrait on a phone).
+  // The game's portrait frame in CSS pixels (web/screens.js lays it out; the whole viewport on
+  // a phone held upright).
   scoop_web_viewport_size: function (width, height) {
-    HEAP32[width >> 2] = window.innerWidth;
-    HEAP32[height >> 2] = window.innerHeight;
+    var layout = Module['scoopLayout'] ? Module['scoopLayout']() : null;
+    HEAP32[width >> 2] = layout ? layout.frame.width : window.innerWidth;
+    HEAP32[height >> 2] = layout ? layout.frame.height : window.innerHeight;
+  },
+
+  // The frame's edges under a notch, rounded corners or the home indicator, in CSS pixels.
+  scoop_web_safe_area: function (top, right, bottom, left) {
+    var layout = Module['scoopLayout'] ? Module['scoopLayout']() : null;
+    var inset = layout ? layout.insets : { top: 0, right: 0, bottom: 0, left: 0 };
+    HEAPF32[top >> 2] = inset.top;
+    HEAPF32[right >> 2] = inset.right;
+    HEAPF32[bottom >> 2] = inset.bottom;
+    HEAPF32[left >> 2] = inset.left;
+  },
+
+  scoop_web_turn_needed: function () {
+    var layout = Module['scoopLayout'] ? Module['scoopLayout']() : null;
+    return layout && layout.turn ? 1 : 0;
+  },
+
+  // A line on the page about the saved game, for `seconds` (0: until the next one).
+  scoop_web_note: function (text, seconds) {
+    if (Module['scoopNote']) Module['scoopNote'](UTF8ToString(text), seconds * 1000);
   },
 
   scoop_web_first_frame: function () {

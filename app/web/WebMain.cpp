@@ -32,6 +32,8 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiBounds.h"
+#include "feedback/LaunchScreen.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
 #include "state/SaveSystem.h"
@@ -60,6 +62,8 @@ struct WebApp {
     double frameMsSum = 0.0;  // time inside Frame, for status()
     int cssWidth = 0;
     int cssHeight = 0;
+    bool waitingForTurn = false;
+    bool pausedByTurn = false;
 };
 
 WebApp* app = nullptr;  // lives as long as the page: the main loop never returns
@@ -94,15 +98,33 @@ bool ParseArguments(int argc, char** argv, WebOptions& o, std::string& error) {
     return true;
 }
 
-// The canvas follows the page's viewport (portrait on a phone, turned with it), drawn at the
-// device pixel ratio (SDL's high-DPI window).
+// The canvas follows the page's portrait frame (the whole viewport on a phone held upright),
+// drawn at the device pixel ratio (SDL's high-DPI window), with the frame's covered edges.
 void FollowCanvasSize() {
     int cw = 0, ch = 0;
     scoop_web_viewport_size(&cw, &ch);
+    ScreenInsets in;
+    scoop_web_safe_area(&in.top, &in.right, &in.bottom, &in.left);
+    if (!(in == app->game.SafeArea())) app->game.SetSafeArea(in);
     if (cw <= 0 || ch <= 0 || (cw == app->cssWidth && ch == app->cssHeight)) return;
     app->cssWidth = cw;
     app->cssHeight = ch;
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), cw, ch);
+}
+
+// While the page asks to turn the phone the game waits, and goes on once it is upright again
+// (unless the player had paused it).
+void FollowOrientation() {
+    const bool turn = scoop_web_turn_needed() != 0;
+    if (turn == app->waitingForTurn) return;
+    app->waitingForTurn = turn;
+    if (turn) {
+        app->pausedByTurn = !app->game.Paused();
+        app->game.SetPaused(true);
+    } else if (app->pausedByTurn) {
+        app->pausedByTurn = false;
+        app->game.SetPaused(false);
+    }
 }
 
 void Frame() {
@@ -111,6 +133,7 @@ void Frame() {
     if (app->lastFrameMs > 0.0 && now - app->lastFrameMs < 1000.0 / rate - kFrameSlackMs) return;
     app->lastFrameMs = now;
     FollowCanvasSize();
+    FollowOrientation();
     app->game.Frame();
     app->game.Present();
     app->frameMsSum += emscripten_get_now() - now;
@@ -168,6 +191,19 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
         s["loops"] = loops;
         s["screen"] = {Screen::width, Screen::height};
         s["meanFrameMs"] = app->frames > 0 ? app->frameMsSum / static_cast<double>(app->frames) : 0.0;
+        const ScreenInsets& in = app->game.SafeArea();
+        s["safeArea"] = {{"top", in.top}, {"right", in.right}, {"bottom", in.bottom}, {"left", in.left}};
+        // The HUD in CSS pixels from the canvas's top left corner (the page adds the frame's place).
+        Vec2 lo(0.0f), hi(0.0f);
+        if (scene && app->cssWidth > 0 && UiBounds::Visible(*scene, lo, hi)) {
+            const float perPoint = static_cast<float>(Screen::width) / static_cast<float>(app->cssWidth);
+            s["hud"] = {{"x", lo.x / perPoint},
+                        {"y", (static_cast<float>(Screen::height) - hi.y) / perPoint},
+                        {"width", (hi.x - lo.x) / perPoint},
+                        {"height", (hi.y - lo.y) / perPoint}};
+        }
+        const LaunchScreen* title = scene ? scene->FindComponent<LaunchScreen>() : nullptr;
+        s["title"] = title != nullptr && title->IsActiveAndEnabled();
         if (gc) {
             if (const Node* truck = gc->Player.Get()) {
                 const Vec3 p = truck->Position();
@@ -221,11 +257,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     app->game.onBackground = [] { SyncStorage(); };
+    // The title screen greets a player who opens the game; a link to a level goes straight in.
+    LaunchScreen::pending = !options.level;
     if (!GameStart::OpenFirstScene(app->engine, options.level, error)) {
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
         return 1;
     }
     if (options.bot) app->bot = std::make_unique<WindowedBot>(app->game);
+    // What the first scene's load found in the stored save, told on the page: the game plays on.
+    if (!SaveSystem::ProgressNotKept().empty()) {
+        scoop_web_note(
+            "Your saved game could not be read just now, so this game will not be saved. Reload the page "
+            "to try again.",
+            0);
+    } else if (!SaveSystem::KeptAside().empty()) {
+        scoop_web_note("Your saved game was damaged. It has been kept aside, and a new game has started.",
+                       12);
+    }
     // Browsers start Web Audio suspended until the player touches the page.
     scoop_web_resume_audio_on_input();
     app->savesSynced = SaveSystem::WriteCount();

@@ -10,4 +10,10 @@ int scoop_web_audio_state();
 void scoop_web_sync_storage();
 void scoop_web_first_frame();
 void scoop_web_viewport_size(int* width, int* height);
+// The covered edges of the game's frame (a notch, the home indicator), in CSS pixels.
+void scoop_web_safe_area(float* top, float* right, float* bottom, float* left);
+// 1 while the page asks the player to turn the phone upright instead of showing the game.
+int scoop_web_turn_needed();
+// A line on the page for the player about their saved game, for `seconds` (0: until the next).
+void scoop_web_note(const char* text, int seconds);
 }

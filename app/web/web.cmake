@@ -30,4 +30,4 @@ target_link_options(scoop PRIVATE
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/platform.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${scoop_font}@/fonts/DejaVuSans-Bold.ttf")
-set_property(TARGET scoop APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/nav-bridge.js;${CMAKE_SOURCE_DIR}/web/platform.js")
+set_property(TARGET scoop APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/platform.js")

@@ -38,11 +38,23 @@ struct PointerInput {
     Vec2 position;
 };
 
+// How far the screen's edges are covered (a notch, rounded corners, the home indicator), in
+// pixels from each edge.
+struct ScreenInsets {
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float left = 0.0f;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 // The screen the game draws to, in pixels. Headless runs use the phone's portrait size.
 class Screen {
 public:
     static inline int width = 1080;
     static inline int height = 1920;
+    // Set by the platform; UI marked to stay clear of them is laid out inside.
+    static inline ScreenInsets safeInsets{};
 };
 
 }  // namespace scoop

@@ -40,7 +40,8 @@ NavBuildInput NavigationSystem::GatherSources(Scene& scene) {
 }
 
 void NavigationSystem::Build(Scene& scene) {
-    const NavBuildInput input = GatherSources(scene);
+    sources = std::make_unique<NavBuildInput>(GatherSources(scene));
+    const NavBuildInput& input = *sources;
     const NavBuildSettings settings;
     // A scene from a file has its mesh baked beside it; building is the fallback, for a scene
     // whose ground or footprints changed since the bake (or one built in code).
@@ -50,6 +51,9 @@ void NavigationSystem::Build(Scene& scene) {
         std::string why;
         if (BakedNavMesh::Read(file, BakedNavMesh::SourceHash(input, settings), settings, baked, why)) {
             world = std::make_unique<NavWorld>(baked);
+            // Said once, by Placed, if the mesh is then built after all.
+            world->ReportOffMesh(false);
+            bakedFile = file.filename().string();
             return;
         }
         Debug::Log("Navigation: baked mesh " + file.filename().string() + ": " + why + "; building it instead");
@@ -57,6 +61,17 @@ void NavigationSystem::Build(Scene& scene) {
     NavBuildResult result = NavMeshBuilder::Build(input, settings);
     if (!result.Built()) Debug::Log("Navigation: " + result.message);
     world = std::make_unique<NavWorld>(result);
+}
+
+void NavigationSystem::Placed(int agent) {
+    if (bakedFile.empty() || !world || !world->IsValidAgent(agent) || !world->IsOffMesh(agent)) return;
+    Debug::Log("Navigation: baked mesh " + bakedFile + ": an agent starts off it at " +
+               NavWorld::Describe(world->Position(agent)) + "; building it instead");
+    bakedFile.clear();
+    NavBuildResult result = NavMeshBuilder::Build(*sources, NavBuildSettings{});
+    if (!result.Built()) Debug::Log("Navigation: " + result.message);
+    world->ReportOffMesh(true);
+    world->ReplaceMesh(result);
 }
 
 NavWorld& NavigationSystem::World(Scene& scene) {
@@ -96,6 +111,7 @@ void NavAgent::OnEnable() {
         w.SetAgentEnabled(agent, true);
         SyncToWorld();
     }
+    sys.Placed(agent);
     sys.Add(*this);
     if (w.IsValidAgent(agent)) {
         GetNode()->SetPosition(w.Position(agent));

@@ -60,7 +60,8 @@ private:
 
 // Makes the scene's navigation mesh from its ground pieces and obstacles on first use (from the
 // mesh baked beside the scene file when it was baked from the same sources, else by building)
-// and steps the crowd after every FixedUpdate.
+// and steps the crowd after every FixedUpdate. A baked mesh that an agent is put down off is not
+// the scene's after all: the mesh is built from the same sources instead, under the same agents.
 class NavigationSystem : public SceneSystem {
 public:
     NavigationSystem();
@@ -70,6 +71,10 @@ public:
 
     NavWorld& World(Scene& scene);
     bool HasMesh() const;
+    // True while the mesh in use came from the baked file.
+    bool MeshIsBaked() const { return !bakedFile.empty(); }
+    // After an agent was put down (joined, enabled): off a baked mesh, the mesh is built instead.
+    void Placed(int agent);
     void Add(NavAgent& a);
     void Remove(NavAgent& a);
     // The ground pieces and footprints of the scene's active nodes, as the mesh is built from.
@@ -78,6 +83,10 @@ public:
 private:
     void Build(Scene& scene);
     std::unique_ptr<NavWorld> world;
+    // What the mesh was made from, kept for building it after all; the baked file's name while
+    // its mesh is in use.
+    std::unique_ptr<NavBuildInput> sources;
+    std::string bakedFile;
     std::vector<Ref<NavAgent>> agents;
 };
 

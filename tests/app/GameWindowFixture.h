@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "XvfbDisplay.h"
+#include "app/Screenshot.h"
 #include "app/WindowedGame.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/Engine.h"
@@ -90,6 +92,14 @@ protected:
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         }
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // With SCOOP_SHOTS_DIR set, what the window showed last goes to <dir>/<name>.png (the
+    // README's pictures come from here).
+    void Shot(const char* name) const {
+        const char* dir = std::getenv("SCOOP_SHOTS_DIR");
+        if (!dir || !*dir) return;
+        std::string error;
+        EXPECT_TRUE(Screenshot::WritePng(std::string(dir) + "/" + name + ".png", pixels, size.x, size.y, error)) << error;
     }
     static Rgb ToRgb(Vec4 c) {
         return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};

@@ -1,7 +1,7 @@
 #pragma once
 
 // The shipped game in a window for the HUD's tests: the first scene opened as at launch, taps
-// of a finger on UI elements, and the pictures of the README (SCOOP_SHOTS_DIR).
+// of a finger on UI elements.
 
 #include <SDL.h>
 
@@ -52,16 +52,6 @@ protected:
         RunFrames(2);
         PushMouse(SDL_MOUSEBUTTONUP, x, y);
         RunFrames(2);
-    }
-    // With SCOOP_SHOTS_DIR set, what the window shows now goes to <dir>/<name>.png (the
-    // README's pictures of the HUD come from here).
-    void Shot(const char* name) const {
-        const char* dir = std::getenv("SCOOP_SHOTS_DIR");
-        if (!dir || !*dir) return;
-        std::string error;
-        EXPECT_TRUE(
-            Screenshot::WritePng(std::string(dir) + "/" + name + ".png", pixels, size.x, size.y, error))
-            << error;
     }
     bool Shown(const char* path) const {
         Node* n = At(path);

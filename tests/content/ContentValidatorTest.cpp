@@ -131,6 +131,19 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
              t.Override("HUD", "DragPad", Fields("UiImage", {{"color", {1, 1, 1, 1}}}));
          },
          "HUD/DragPad: the drag pad is not nearly transparent"},
+        {"the top bar under the notch",
+         [](SpoiledGameObjects& t) { t.Override("HUD", "TopBar", Fields("UiRect", {{"safeArea", false}})); },
+         "HUD/TopBar: placed against a screen edge but not inside the safe area"},
+        {"a drag pad without the finger's ring",
+         [](SpoiledGameObjects& t) {
+             t.EditFile("templates/HUD.json", [](Json& doc) {
+                 Json& parts = At(doc, "DragPad")["components"];
+                 parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                            [](const Json& c) { return c["type"] == "TouchPadRing"; }),
+                             parts.end());
+             });
+         },
+         "HUD/DragPad: the drag pad has no TouchPadRing"},
         {"a piece without its tag",
          [](SpoiledGameObjects& t) { t.TrashParent()["children"][2]["tag"] = "Untagged"; },
          "Trash/Trash003: a piece must be tagged Garbage"},

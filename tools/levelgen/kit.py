@@ -462,10 +462,12 @@ def zoom_out_area():
 # ---------------------------------------------------------------------------------------------
 # The HUD: a camera canvas over the level, laid out in 1080 x 1920 reference units.
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), safe=False):
+    """safe: anchored inside the screen's safe area (clear of a notch and the home indicator)."""
     anchor_max = anchor_max or anchor_min
+    extra = {"safeArea": True} if safe else {}
     return comp("UiRect", anchorMin=list(anchor_min), anchorMax=list(anchor_max), pivot=list(pivot),
-                anchoredPosition=list(pos), sizeDelta=list(size))
+                anchoredPosition=list(pos), sizeDelta=list(size), **extra)
 
 
 def image(color, sprite="rect", raycast=False, **extra):
@@ -514,6 +516,12 @@ def upgrade_row(kind, label, y, colour):
     ])
 
 
+def unearned_star(name, x):
+    """A star not yet earned: a light rim round a dark star, which reads on grass, road and at night."""
+    return node(name, components=[rect((x, 0.5), size=(96, 96)), image([1, 1, 1, 0.9], "star")], children=[
+        node("Hollow", components=[rect((0.5, 0.5), size=(76, 76)), image([0.1, 0.12, 0.18, 0.8], "star")])])
+
+
 def star_marker(percent):
     name = f"Marker{percent}"
     return node(name, components=[
@@ -526,7 +534,7 @@ def star_marker(percent):
 
 def hud():
     rows = HUD_PATHS["rows"]
-    top = node("TopBar", components=[rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 300))], children=[
+    top = node("TopBar", components=[rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 300), safe=True)], children=[
         node("MoneyHolder", components=[rect((0, 1), pivot=(0, 1), pos=(36, -36), size=(380, 116)),
                                         image([0.1, 0.12, 0.18, 0.55], "round"),
                                         comp("Animator", controller="MoneyHolder")], children=[
@@ -546,9 +554,7 @@ def hud():
             star_marker(40), star_marker(65), star_marker(90),
         ]),
         node("Stars", components=[rect((1, 1), pivot=(1, 1), pos=(-36, -36), size=(300, 100))], children=[
-            node("Slot1", components=[rect((0.17, 0.5), size=(84, 84)), image([0.1, 0.12, 0.18, 0.45], "star")]),
-            node("Slot2", components=[rect((0.5, 0.5), size=(84, 84)), image([0.1, 0.12, 0.18, 0.45], "star")]),
-            node("Slot3", components=[rect((0.83, 0.5), size=(84, 84)), image([0.1, 0.12, 0.18, 0.45], "star")]),
+            *[unearned_star(f"Slot{k + 1}", x) for k, x in enumerate((0.17, 0.5, 0.83))],
             node("Star1", components=[rect((0.17, 0.5), size=(84, 84)), image([1, 0.82, 0.15, 1], "star")]),
             node("Star2", components=[rect((0.5, 0.5), size=(84, 84)), image([1, 0.82, 0.15, 1], "star")]),
             node("Star3", components=[rect((0.83, 0.5), size=(84, 84)), image([1, 0.82, 0.15, 1], "star")]),
@@ -560,29 +566,33 @@ def hud():
         # Nearly transparent, yet a raycast target: the whole lower screen steers.
         image([1, 1, 1, 0.02], "pad", True),
         comp("TouchPad", joystick=ref("DragPad/Joystick")),
+        comp("TouchPadRing", ring=ref("DragPad/Finger", "UiRect"), knob=ref("DragPad/Finger/Knob", "UiRect")),
     ], children=[node("Joystick", components=[rect((0.5, 0.4), size=(280, 280)), image([1, 1, 1, 0.3], "round")],
                       children=[
                           node("Knob", components=[rect((0.5, 0.5), size=(120, 120)), image([1, 1, 1, 0.6], "circle")]),
                           node("Hint", components=[rect((0.5, 0), pivot=(0.5, 1), pos=(0, -20), size=(700, 70)),
                                                    text("HOLD AND DRAG TO DRIVE", 44)]),
-                      ])])
+                      ]),
+                 # Under the finger while it is down (TouchPadRing places it and fades it out).
+                 node("Finger", components=[rect((0, 0), size=(260, 260)), image([1, 1, 1, 0.7], "ring")], children=[
+                     node("Knob", components=[rect((0.5, 0.5), size=(110, 110)), image([1, 1, 1, 0.75], "circle")])])])
     full = node("FullIndicator", components=[rect((0.5, 0.62), pos=(0, 80), size=(560, 120)),
                                              comp("Animator", controller="FullIndicator")], children=[
         node("Label", active=False, components=[rect((0, 0), (1, 1), size=(0, 0)), image([0.92, 0.22, 0.2, 0.92], "round")],
              children=[node("Text", components=[rect((0, 0), (1, 1), size=(0, 0)), text("FULL! GO RECYCLE", 52)])]),
     ])
-    panel = node("UpgradePanel", components=[rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(1000, 700)),
+    panel = node("UpgradePanel", components=[rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(1000, 700), safe=True),
                                              image([0.12, 0.14, 0.2, 0.75], "round")], children=[
         node("Title", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(600, 80)), text("UPGRADES", 60)]),
         upgrade_row("speed", "SPEED", -110, [0.3, 0.62, 0.98, 1]),
         upgrade_row("capacity", "CAPACITY", -300, [0.36, 0.8, 0.36, 1]),
         upgrade_row("income", "INCOME", -490, [0.98, 0.74, 0.2, 1]),
     ])
-    next_level = node("NextLevel", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -320), size=(480, 130)),
+    next_level = node("NextLevel", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -320), size=(480, 130), safe=True),
                                                image([0.26, 0.75, 0.3, 1], "round", True),
                                                comp("UiButton", onClick=[])], children=[
         node("Label", components=[rect((0, 0), (1, 1), size=(0, 0)), text("NEXT LEVEL >", 56)])])
-    next_text = node("NextLevelText", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -470), size=(900, 90)),
+    next_text = node("NextLevelText", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -470), size=(900, 90), safe=True),
                                                   text("NEW LEVEL UNLOCKED!", 60, (1, 0.85, 0.2, 1))])
 
     def row(kind, leaf):

@@ -110,7 +110,7 @@ def goal_panel():
             node("Text", components=[rect((0, 0.5), pivot=(0, 0.5), pos=(190, 0), size=(370, 70)),
                                      text(f"{share}% CLEARED", 42, align=0)])]))
     return node(GOAL_PANEL, active=False, components=[
-        rect((0, 1), pivot=(0, 1), pos=(36, -360), size=(620, 440)), image(PANEL, "round", True),
+        rect((0, 1), pivot=(0, 1), pos=(36, -360), size=(620, 440), safe=True), image(PANEL, "round", True),
         comp("UiButton", onClick=[{"target": ref(GOAL_BUTTON, "MiniUiController"), "action": "Active"}])], children=[
         node("Title", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(560, 70)),
                                   text("LEVEL GOALS", 50, GOLD)]),
@@ -123,7 +123,7 @@ def goal_panel():
 def fps_readout():
     """The frame-rate readout, off unless the game runs with --stats."""
     return node(FPS, active=False, components=[
-        rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(220, 64)), image(DIM, "round"), text("60", 40),
+        rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(220, 64), safe=True), image(DIM, "round"), text("60", 40),
         comp("showFPS", fpsText=ref(FPS, "UiText"))])
 
 

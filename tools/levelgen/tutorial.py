@@ -27,6 +27,9 @@ PRACTICE_PIECES = 14
 PRACTICE_TEMPLATES = ("TrashBag", "TrashCan", "TrashBottle")
 PRACTICE_SPACING = 1.6  # from the level's own pieces and bonus money, as trash keeps apart
 HINT_CAMERA = {"smoothness": 2.0, "rotationSmoothness": 45.0}
+# The hint box's middle, as a share of the screen's height from the bottom: above the pad's
+# prompt (its top a third of the height up) and below the truck (from 0.45 up).
+HINT_HEIGHT = 0.39
 # The first level to offer the claw truck carries its hint.
 CLAW_HINT_LEVEL = 3
 
@@ -61,15 +64,16 @@ def _panel(lines, colour):
     """A text box on its own camera canvas, drawn under the HUD so that the HUD's own screens
     (the start screen, the panels) cover it."""
     children = [kit.node("Box", components=[
-        # In the gap between the truck and the drag pad's knob: the road ahead stays in view.
-        kit.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 630), size=(980, 210)),
+        # In the gap between the truck and the drag pad's prompt, the road ahead in view. Both
+        # stand at a share of the screen's height whatever its shape or insets, so the box does too.
+        kit.rect((0.02, HINT_HEIGHT), (0.98, HINT_HEIGHT), pivot=(0.5, 0.5), size=(0, 170)),
         kit.image([0.08, 0.1, 0.16, 0.78], "round")], children=[
         kit.node("Bar", components=[kit.rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(0, 0), size=(22, -40)),
                                     kit.image(colour, "round")])])]
     for k, line in enumerate(lines):
         children[0]["children"].append(kit.node(f"Line{k + 1}", components=[
-            kit.rect((0.5, 1), pivot=(0.5, 1), pos=(12, -22 - 88 * k), size=(920, 84)),
-            kit.text(line, 64 if k == 0 else 50, (1, 1, 1, 1) if k == 0 else (1, 0.88, 0.35, 1))]))
+            kit.rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(12, -14 - 74 * k), size=(-50, 72)),
+            kit.text(line, 54 if k == 0 else 44, (1, 1, 1, 1) if k == 0 else (1, 0.88, 0.35, 1))]))
     return kit.node("Panel", components=[
         kit.comp("Canvas", renderMode=1, worldCamera=kit.ref("Main Camera", "Camera"), planeDistance=1.0,
                  referenceResolution=[1080, 1920], matchWidthOrHeight=0.5, sortingOrder=-1),

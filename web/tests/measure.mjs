@@ -22,7 +22,7 @@ const port = Number(arg('--port', 8791));
 const dpr = Number(arg('--dpr', 3));
 
 const sizes = {};
-for (const f of ['scoop.js', 'scoop.wasm', 'scoop.data', 'recast/recast-navigation.wasm.js', 'recast/recast-navigation.wasm.wasm']) {
+for (const f of ['scoop.js', 'scoop.wasm', 'scoop.data']) {
   sizes[f] = fs.statSync(path.join(root, 'build/web', f)).size;
 }
 
@@ -32,7 +32,7 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', arg
 try {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: dpr, hasTouch: true, isMobile: true });
   const page = await context.newPage();
-  const status = () => page.evaluate(() => ({ ...window.scoop.status(), loadMs: window.scoop.loadMs, navReadyMs: window.scoop.navReadyMs }));
+  const status = () => page.evaluate(() => ({ ...window.scoop.status(), loadMs: window.scoop.loadMs }));
 
   if (screenshot) {
     await page.goto(`http://127.0.0.1:${port}/?level=0`);
@@ -58,7 +58,6 @@ try {
   console.log(JSON.stringify({
     sizes,
     loadToFirstFrameMs: loads.map((l) => Math.round(l.loadMs)),
-    navModuleReadyMs: loads.map((l) => Math.round(l.navReadyMs)),
     level: { scene: b.scene, frames, wallMs: wall, msPerFrame: +(wall / frames).toFixed(1), fps: +(frames * 1000 / wall).toFixed(1),
       cpuMsPerFrameInGame: +b.meanFrameMs.toFixed(2), stars: b.stars, money: b.money },
   }, null, 1));
