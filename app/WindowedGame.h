@@ -21,6 +21,8 @@ class AndroidBridge;
 class BridgeHaptics;
 class Engine;
 class Node;
+class Recorder;
+class Replayer;
 class Scene;
 
 // The game a person plays: the engine's frame loop in a window. Each frame reads the
@@ -42,6 +44,11 @@ public:
         // Makes one vibrator bridge; unset means the desktop's (SDL rumble).
         std::function<std::unique_ptr<AndroidBridge>()> makeVibrator;
         bool showStats = false;
+        // Records the game: begun and finished by the caller, who keeps it while the game lives.
+        Recorder* recorder = nullptr;
+        // Plays a recording instead of the platform's input and clock (the SDK's screens close
+        // as recorded); Frame() returns false once it is played out. Kept by the caller.
+        Replayer* replayer = nullptr;
         // The screen's covered edges in window points (SDL's event coordinates, CSS pixels in
         // the browser); scaled to drawable pixels for the UI each frame.
         ScreenInsets safeArea;
@@ -95,6 +102,9 @@ private:
     const Scene* fpsScene = nullptr;
     Ref<Node> fpsReadout;
     void HandleEvents();
+    // The platform's pointers to the SDK's screens or the game, the SDK's tick, the game's step;
+    // true when the game stepped.
+    bool Advance(float frameTime);
     void DrawOverlays(float frameTime);
 
     Engine& engine;
@@ -105,6 +115,7 @@ private:
     InputRouter input;
     FrameLimiter limiter;
     AppSdkHost* sdkHost = nullptr;  // owned by the installed SDK
+    bool sdkInstalled = false;
     std::shared_ptr<BridgeHaptics> haptics;
     std::vector<PointerInput> pointers;
     bool open = false;

@@ -5,15 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 
+#include "bot/HeadlessGame.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Input.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
-#include "bot/HeadlessGame.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayCommand.h"
+#include "replay/Replayer.h"
 #include "state/GameComponents.h"
 #include "state/SaveSystem.h"
 
@@ -40,6 +45,13 @@ struct Options {
     bool untilCleared = false;
     std::string window = "540x960";
     bool stats = false;
+    bool windowGiven = false;
+    uint64_t jitter = 0;
+    double botSettingsAt = 0.0;
+    std::string record;
+    double recordLast = 0.0;
+    std::string replay;
+    std::string saveFaults;  // SCOOP_SAVE_FAULTS, for a recording
     std::string safeAreaText;
     scoop::ScreenInsets safeArea;
 };
@@ -117,11 +129,24 @@ int RunHeadless(const Options& opt) {
     game.contentDir = Paths::ContentPath();
     if (opt.levelGiven) game.level = opt.level;
     game.bot = opt.bot;
+    game.jitter = opt.jitter;
+    game.botSettingsAt = opt.botSettingsAt;
     game.seed = opt.seed;
     game.tracePath = opt.trace;
     game.untilCleared = opt.untilCleared;
-    HeadlessGame run(game);
     std::string error;
+    std::unique_ptr<Recorder> recorder;
+    if (!opt.record.empty()) {
+        recorder = std::make_unique<Recorder>(Recorder::Options{
+            opt.record, game.contentDir, opt.seed, game.level, false, false, opt.saveFaults, opt.recordLast});
+        if (!recorder->Begin(error)) {
+            Debug::RemoveSink(sink);
+            std::fprintf(stderr, "scoop: --record: %s\n", error.c_str());
+            return 1;
+        }
+        game.recorder = recorder.get();
+    }
+    HeadlessGame run(game);
     if (!run.Start(error)) {
         Debug::RemoveSink(sink);
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
@@ -133,12 +158,51 @@ int RunHeadless(const Options& opt) {
         frames = static_cast<int64_t>(std::llround(seconds * 60.0));
     }
     run.Run(frames);
+    if (recorder && !recorder->Finish(error)) {
+        Debug::RemoveSink(sink);
+        std::fprintf(stderr, "scoop: --record: %s\n", error.c_str());
+        return 1;
+    }
     Debug::RemoveSink(sink);
 
     nlohmann::json summary = run.Summary();
     summary["logLines"] = logLines;
     std::printf("%s\n", summary.dump().c_str());
     return 0;
+}
+
+// The window shows the replay where there is one to open, at the size it was played at
+// unless --window says otherwise.
+int RunReplay(const Options& opt) {
+    scoop::Debug::SetEchoToStderr(false);
+    const int sink = scoop::Debug::AddSink([&opt](std::string_view line) {
+        if (opt.log) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    });
+    scoop::ReplayCommand::Options replay;
+    replay.file = opt.replay;
+    replay.contentDir = scoop::Paths::ContentPath();
+    replay.dataDir = opt.dataDir;
+    replay.frames = opt.frames;
+#ifdef SCOOP_WINDOWED
+    if (!opt.headless) {
+        replay.runWindowed = [&opt](scoop::Replayer& replayer) {
+            scoop::WindowedRunOptions windowed;
+            windowed.replayer = &replayer;
+            windowed.frames = opt.frames;
+            windowed.screenshot = opt.screenshot;
+            windowed.showStats = opt.stats;
+            std::tie(windowed.width, windowed.height) = replayer.PlayedScreen();
+            if (opt.windowGiven && !scoop::ParseWindowSize(opt.window, windowed.width, windowed.height)) {
+                std::fprintf(stderr, "scoop: --window: expected WxH, got %s\n", opt.window.c_str());
+                return 2;
+            }
+            return scoop::RunWindowed(windowed);
+        };
+    }
+#endif
+    const int code = scoop::ReplayCommand::Run(replay);
+    scoop::Debug::RemoveSink(sink);
+    return code;
 }
 
 }  // namespace
@@ -156,7 +220,7 @@ static int Main(int argc, char** argv) {
     secondsOpt->excludes(framesOpt);
     auto* shotOpt = app.add_option("--screenshot", opt.screenshot, "PNG file for the last frame shown (with --frames)");
     shotOpt->needs(framesOpt);
-    app.add_option("--window", opt.window, "Window size WxH")->capture_default_str();
+    auto* windowOpt = app.add_option("--window", opt.window, "Window size WxH")->capture_default_str();
     app.add_flag("--stats", opt.stats, "Show frame rate and draw calls (F3 toggles)");
     auto* safeAreaOpt = app.add_option("--safe-area", opt.safeAreaText,
                                        "Screen edges covered as on a phone (notch, home bar), T,R,B,L in window points");
@@ -165,6 +229,26 @@ static int Main(int argc, char** argv) {
     app.add_flag("--until-cleared", opt.untilCleared, "End the headless run once every level has two stars or more");
     app.add_option("--trace", opt.trace, "JSON-lines file of money, stars and upgrades each second (headless)");
     app.add_option("--content-dir", opt.contentDir, "Folder holding scenes.json and the content");
+    auto* recordOpt = app.add_option("--record", opt.record, "Record the game into FILE, for --replay");
+    auto* recordLastOpt =
+        app.add_option(
+               "--record-last", opt.recordLast,
+               "Keep only the last S seconds of the recording, from a level's start (as the browser does)")
+            ->check(CLI::Range(1.0, kMaxSeconds));
+    recordLastOpt->needs(recordOpt);
+    auto* replayOpt =
+        app.add_option("--replay", opt.replay,
+                       "Play a recorded game back and check it ends the same (headless with --headless)");
+    replayOpt->excludes(recordOpt)->excludes(levelOpt)->excludes(secondsOpt)->excludes(seedOpt);
+    auto* jitterOpt = app.add_option("--jitter", opt.jitter, "The bot plays with a human's hand: noise in timing and direction, rests (the noise's seed)")
+                          ->check(CLI::Range(uint64_t{1}, uint64_t{4294967295}));
+    auto* settingsOpt =
+        app.add_option("--bot-settings", opt.botSettingsAt, "The bot looks at the settings once, this many seconds in")
+            ->check(CLI::Range(1.0 / 60.0, kMaxSeconds));
+    jitterOpt->needs(app.get_option("--bot"));
+    settingsOpt->needs(app.get_option("--bot"));
+    for (const char* name : {"--bot", "--until-cleared", "--trace"})
+        replayOpt->excludes(app.get_option(name));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -172,6 +256,7 @@ static int Main(int argc, char** argv) {
         return e.get_exit_code() == 0 ? code : 2;
     }
     opt.levelGiven = levelOpt->count() > 0;
+    opt.windowGiven = windowOpt->count() > 0;
     if (std::string problem = CheckOptions(opt, secondsOpt->count() > 0, framesOpt->count() > 0,
                                            seedOpt->count() > 0, dataDirOpt->count() > 0,
                                            safeAreaOpt->count() > 0);
@@ -189,20 +274,28 @@ static int Main(int argc, char** argv) {
             return 2;
         }
         scoop::SaveSystem::SetFaults(plan);
+        opt.saveFaults = faults;
     }
     if (!opt.contentDir.empty()) scoop::Paths::SetContentPath(opt.contentDir);
     scoop::RegisterEngineComponents();
     // The level scenes carry the game's components: the windowed game needs them as well.
     scoop::RegisterGameComponents();
+    if (!opt.replay.empty()) return RunReplay(opt);
     if (opt.headless) return RunHeadless(opt);
 #ifdef SCOOP_WINDOWED
     scoop::WindowedRunOptions windowed;
     if (opt.levelGiven) windowed.level = opt.level;
     windowed.startScreen = !opt.levelGiven;
     windowed.bot = opt.bot;
+    windowed.jitter = opt.jitter;
+    windowed.botSettingsAt = opt.botSettingsAt;
     windowed.frames = opt.frames;
     windowed.screenshot = opt.screenshot;
     windowed.showStats = opt.stats;
+    windowed.record = opt.record;
+    windowed.recordLast = opt.recordLast;
+    windowed.seed = opt.seed;
+    windowed.saveFaults = opt.saveFaults;
     windowed.safeArea = opt.safeArea;
     if (!scoop::ParseWindowSize(opt.window, windowed.width, windowed.height)) {
         std::fprintf(stderr, "scoop: --window: expected WxH, got %s\n", opt.window.c_str());

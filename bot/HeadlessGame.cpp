@@ -12,10 +12,12 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/ReplayExport.h"
 #include "engine/runtime/HeadlessRunner.h"
 #include "engine/scene/Scene.h"
 #include "feedback/RecordingBridge.h"
 #include "feedback/VibrationManager.h"
+#include "replay/Recorder.h"
 #include "sdk/HeadlessSdkHost.h"
 #include "sdk/OfflineSdk.h"
 #include "state/GameComponents.h"
@@ -32,6 +34,8 @@ double Rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
 HeadlessGame::HeadlessGame(Options o) : options(std::move(o)) {}
 
 HeadlessGame::~HeadlessGame() {
+    // A recording left open would hold on to the engine.
+    if (options.recorder) options.recorder->End();
     runner.reset();
     trace.reset();
     bot.reset();
@@ -48,7 +52,9 @@ bool HeadlessGame::Start(std::string& error) {
     RegisterGameComponents();
     Random::InitState(options.seed);
     // The SDK keeps its files in the data directory, which is fixed by now.
-    previousSdk = PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::make_unique<HeadlessSdkHost>()));
+    std::unique_ptr<SdkHost> host = std::make_unique<HeadlessSdkHost>();
+    if (options.recorder) host = options.recorder->WrapSdkHost(std::move(host));
+    previousSdk = PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::move(host)));
     previousAudio = Audio::SetBackend(std::make_unique<NullAudioBackend>());
     // A stand-in vibrator that takes the calls, as a phone's would.
     VibrationManager::SetBridge(std::make_unique<RecordingBridge>());
@@ -57,6 +63,7 @@ bool HeadlessGame::Start(std::string& error) {
 
     engine = std::make_unique<Engine>(Engine::Options{options.contentDir});
     engine->onSceneStarted = [this](Scene&) { ++levelsPlayed; };
+    if (options.recorder) options.recorder->Attach(*engine);
     if (!GameStart::OpenFirstScene(*engine, options.level, error)) return false;
 
     if (!options.tracePath.empty()) {
@@ -67,8 +74,13 @@ bool HeadlessGame::Start(std::string& error) {
         }
     }
     runner = std::make_unique<HeadlessRunner>(*engine);
-    if (options.bot) bot = std::make_unique<PlayerBot>(*engine);
+    if (options.bot) {
+        bot = std::make_unique<PlayerBot>(*engine);
+        if (options.jitter) bot->SetJitter(options.jitter);
+        bot->PlanSettingsVisit(std::llround(options.botSettingsAt * 60.0));
+    }
     runner->beforeFrame = [this] {
+        if (options.recorder) options.recorder->FrameStart(runner->FrameTime());
         PublisherSdk::Instance().Tick(SimulatedSeconds());
         if (bot) bot->BeforeFrame();
     };
@@ -80,6 +92,7 @@ bool HeadlessGame::Run(int64_t frames, const std::function<bool()>& stop) {
     runner->Run(frames, [&] {
         if (bot) bot->AfterFrame();
         if (trace) trace->AfterFrame(SimulatedSeconds());
+        ReplayExport::RunRequested();
         stopped = (stop && stop()) || (options.untilCleared && GameCleared());
         return stopped;
     });

@@ -16,6 +16,7 @@ class HeadlessRunner;
 class PlayTrace;
 class PlayerBot;
 class PublisherSdk;
+class Recorder;
 
 // The real game loop without window or audio device: the engine and game components, the
 // offline publisher SDK with its headless host, the silent audio backend, a fixed frame time,
@@ -35,6 +36,12 @@ public:
         // Ends the run once the whole game is played: every level unlocked and cleared to two
         // stars or more.
         bool untilCleared = false;
+        // Records the run (begun by the caller, finished by it after Run); it outlives the game's run.
+        Recorder* recorder = nullptr;
+        // The bot's hand: 0 a machine's, else the seed of a human's noise (BotFinger::SetJitter).
+        uint64_t jitter = 0;
+        // The bot looks at the settings once, this many seconds in (SettingsPlay); 0 never.
+        double botSettingsAt = 0.0;
     };
 
     explicit HeadlessGame(Options options);

@@ -453,6 +453,7 @@ void PlayerBot::Act(const View& v) {
 
 void PlayerBot::BeforeFrame() {
     ++frame;
+    finger.BeginFrame();
     View v;
     if (!Look(v)) {
         finger.Reset();
@@ -469,14 +470,22 @@ void PlayerBot::BeforeFrame() {
     }
     // The reward panel and the SDK's video cover the pad and the map alike: they come first.
     if (chests.BeforeFrame(*v.scene, finger, frame, v.gc->money)) return;
+    if (!onMap && settings.BeforeFrame(*v.scene, finger, frame)) {
+        // Standing while the settings are open is neither being stuck nor losing interest.
+        stuckFrom = v.truck->Position();
+        stuckFrame = frame;
+        bestFrame = frame;
+        headwayFrame = frame;
+        return;
+    }
     chestTarget = Ref<Node>(chests.NearChest(*v.scene, v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh(),
                                              v.truck->Position()));
     const Goal next = Choose(v);
     // The open map holds the truck too: it is played before a halt is waited out.
     onMap = mapPlay.Step(*v.scene, *v.gc, LevelDone(v, next), frame);
     if (onMap && !mapPlay.WantsDrive()) return;
-    if (TutorialPlay::Halted(*v.truck)) {
-        // Waiting for the camera: neither stuck nor losing interest in the piece ahead.
+    if (TutorialPlay::Halted(*v.truck) || finger.Resting()) {
+        // Waiting for the camera, or resting a hand: neither stuck nor losing interest in the piece ahead.
         finger.Release();
         stuckFrom = v.truck->Position();
         stuckFrame = frame;

@@ -8,6 +8,7 @@
 #include "bot/ClawPlay.h"
 #include "bot/ChestPlay.h"
 #include "bot/MapPlay.h"
+#include "bot/SettingsPlay.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -41,6 +42,10 @@ public:
 
     explicit PlayerBot(Engine& engine);
 
+    // Plays with a human's hand (BotFinger::SetJitter).
+    void SetJitter(uint64_t seed) { finger.SetJitter(seed); }
+    // Looks at the settings once, this many frames into its play (SettingsPlay).
+    void PlanSettingsVisit(int64_t frames) { settings.Plan(frames); }
     // Decides and queues this frame's pointer input.
     void BeforeFrame();
     // Counts what the frame did.
@@ -72,6 +77,7 @@ private:
     Engine& engine;
     BotFinger finger;
     MapPlay mapPlay{finger};
+    SettingsPlay settings;
     Stats stats;
     ChestPlay chests;
     Ref<Node> chestTarget;

@@ -111,6 +111,23 @@ void OfflineSdk::Tick(double nowSeconds) {
 
 double OfflineSdk::SessionSeconds() const { return started ? now - sessionStart : 0.0; }
 
+bool OfflineSdk::Idle() const {
+    return !showing && delayed.empty() && completions.Inert();
+}
+
+OfflineSdk::Pacing OfflineSdk::GetPacing() const {
+    return {started, sessionStart, now, lastInterstitialAt, videoReadyAt, currentLevel};
+}
+
+void OfflineSdk::SetPacing(const Pacing& p) {
+    started = p.started;
+    sessionStart = p.sessionStart;
+    now = p.now;
+    lastInterstitialAt = p.lastInterstitialAt;
+    videoReadyAt = p.videoReadyAt;
+    currentLevel = p.currentLevel;
+}
+
 bool OfflineSdk::CanShowInterstitial(bool forced) const {
     if (showing) return false;
     if (forced) return true;

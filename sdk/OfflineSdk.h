@@ -56,6 +56,21 @@ public:
 
     const ConsentChoices& Consent() const { return consent; }
     double SessionSeconds() const;
+
+    // The SDK's clocks and pacing: with nothing under way (Idle), what the SDK carries from one
+    // moment to the next besides its files. A replay that starts between two levels sets it.
+    struct Pacing {
+        bool started = false;
+        double sessionStart = 0.0;
+        double now = 0.0;
+        std::optional<double> lastInterstitialAt;
+        double videoReadyAt = 0.0;
+        std::optional<int> currentLevel;
+    };
+    // No screen up, no request waiting, no outcome still to deliver.
+    bool Idle() const;
+    Pacing GetPacing() const;
+    void SetPacing(const Pacing& pacing);
     std::optional<SdkScreen> Showing() const { return showing; }
     SdkHost& Host() { return *host; }
 

@@ -145,6 +145,8 @@ if (missing) {
         m.removeRunDependency('scoop-storage');
       });
     }],
+    // The last replay file handed out, for the tests.
+    onReplaySaved: (bytes, name) => { scoop.lastReplay = { name, size: bytes.length }; },
     onFirstFrame: () => {
       scoop.loadMs = performance.now();
       message.style.display = 'none';
@@ -154,6 +156,7 @@ if (missing) {
   scoop.status = () => screens.status(JSON.parse(module.UTF8ToString(module._scoop_status_json())), module);
   scoop.sync = sync;
   scoop.background = () => module._scoop_background();
+  scoop.saveReplay = () => module._scoop_save_replay();
   scoop.fs = module.FS;
   // A closed tab or a page sent away still writes the last save.
   addEventListener('pagehide', sync);

@@ -80,6 +80,22 @@ mergeInto(LibraryManager.library, {
     if (Module['scoopNote']) Module['scoopNote'](UTF8ToString(text), seconds * 1000);
   },
 
+  // A replay file to the player: the browser's download, named with the time it was saved.
+  scoop_web_save_file: function (data, size) {
+    var bytes = HEAPU8.slice(data, data + size);
+    var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+    var name = 'scoop-' + stamp + '.scooprec';
+    if (Module['onReplaySaved']) Module['onReplaySaved'](bytes, name);
+    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  },
+
   scoop_web_first_frame: function () {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },

@@ -29,9 +29,11 @@
 #include "engine/core/Input.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/ReplayExport.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "replay/Recorder.h"
 #include "engine/ui/UiBounds.h"
 #include "feedback/LaunchScreen.h"
 #include "state/GameComponents.h"
@@ -51,10 +53,13 @@ struct WebOptions {
 // The browser's frame callback comes at the display's rate (120 Hz on some phones); the game
 // steps at most at its own target.
 constexpr double kFrameSlackMs = 2.0;
+// The game's recording in memory covers the last half hour of play (a couple of megabytes).
+constexpr double kRecordedSeconds = 30.0 * 60.0;
 
 struct WebApp {
     Engine engine{{Paths::ContentPath()}};
     WindowedGame game{engine};
+    std::unique_ptr<Recorder> recorder;  // made before the game opens, gone before it closes
     std::unique_ptr<WindowedBot> bot;
     int64_t frames = 0;
     int64_t savesSynced = 0;
@@ -155,6 +160,13 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
+// The settings' "SAVE REPLAY": the recording so far, as a file the browser downloads.
+void SaveReplay() {
+    if (!app->recorder) return;
+    const std::vector<uint8_t> bytes = ReplayFile::Encode(app->recorder->Snapshot());
+    scoop_web_save_file(bytes.data(), static_cast<int>(bytes.size()));
+}
+
 }  // namespace
 
 extern "C" {
@@ -221,6 +233,11 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
     return text.c_str();
 }
 
+// The settings' "SAVE REPLAY", for the page's tests.
+EMSCRIPTEN_KEEPALIVE void scoop_save_replay() {
+    if (app) ReplayExport::Request();
+}
+
 // What a hidden page does (pause, mute, write the save to storage), for the page's tests.
 EMSCRIPTEN_KEEPALIVE void scoop_background() {
     if (app) app->game.EnterBackground();
@@ -243,7 +260,15 @@ int main(int argc, char** argv) {
     Random::InitState(options.seed);
 
     app = new WebApp();
+    // Recorded from the storage as loaded, so a replay starts from the same save.
+    app->recorder = std::make_unique<Recorder>(Recorder::Options{
+        {}, Paths::ContentPath(), options.seed, options.level, !options.level, true, "", kRecordedSeconds, true});
+    if (!app->recorder->Begin(error)) {
+        std::fprintf(stderr, "scoop: no recording of this game: %s\n", error.c_str());
+        app->recorder.reset();
+    }
     WindowedGame::Options o;
+    o.recorder = app->recorder.get();
     int w = 0, h = 0;
     scoop_web_viewport_size(&w, &h);
     o.window.width = w > 0 ? w : 390;
@@ -274,6 +299,7 @@ int main(int argc, char** argv) {
         scoop_web_note("Your saved game was damaged. It has been kept aside, and a new game has started.",
                        12);
     }
+    ReplayExport::SetHandler(SaveReplay);
     // Browsers start Web Audio suspended until the player touches the page.
     scoop_web_resume_audio_on_input();
     app->savesSynced = SaveSystem::WriteCount();

@@ -10,6 +10,8 @@ int scoop_web_audio_state();
 void scoop_web_sync_storage();
 void scoop_web_first_frame();
 void scoop_web_viewport_size(int* width, int* height);
+// Hands the bytes to the player as a downloaded replay file.
+void scoop_web_save_file(const unsigned char* data, int size);
 // The covered edges of the game's frame (a notch, the home indicator), in CSS pixels.
 void scoop_web_safe_area(float* top, float* right, float* bottom, float* left);
 // 1 while the page asks the player to turn the phone upright instead of showing the game.

@@ -21,6 +21,11 @@ public:
     static void SetKey(Key k, bool down);
     static void EndFrame();
     static void Reset();
+    // The whole state in one number (held in bits 0-8, down in 9-17, up in 18-26), as a
+    // recording keeps it and a replay puts it back.
+    static uint32_t Bits();
+    static void SetBits(uint32_t bits);
+    static constexpr uint32_t kAllBits = (1u << 27) - 1;
 
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }

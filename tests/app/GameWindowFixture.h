@@ -19,6 +19,10 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
+namespace scoop {
+class Recorder;
+}
+
 namespace scoop::test {
 
 struct Rgb {
@@ -37,7 +41,8 @@ protected:
         game = std::make_unique<WindowedGame>(*engine);
         WindowedGame::Options options;
         options.window.msaaSamples = 0;
-        options.fixedFrameTime = true;
+        options.fixedFrameTime = fixedFrameTime;
+        options.recorder = recorder;
         options.limitFrameRate = false;
         options.installSdk = realGame;
         options.installVibration = realGame;
@@ -130,6 +135,9 @@ protected:
 
     // Set before SetUp: the window gets the game's own SDK screens, vibration and audio.
     bool realGame = false;
+    // Set before SetUp: frames stepped by the time they took (as a player's), and a recording.
+    bool fixedFrameTime = true;
+    Recorder* recorder = nullptr;
     XvfbDisplay xvfb;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<WindowedGame> game;

@@ -126,6 +126,12 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
                                                           {"action", "NextLvl"}}}}}));
          },
          "HUD/NextLevel: UiButton action 'NextLvl': GameController has no such action"},
+        {"the settings panel without its replay button",
+         [](SpoiledGameObjects& t) {
+             t.Override("HUD", "SettingsPanel/Window/Replay",
+                        Fields("UiButton", {{"onClick", Json::array()}}));
+         },
+         "HUD/SettingsPanel: no button in the settings panel calls ReplayCall.SaveReplay"},
         {"an opaque drag pad",
          [](SpoiledGameObjects& t) {
              t.Override("HUD", "DragPad", Fields("UiImage", {{"color", {1, 1, 1, 1}}}));

@@ -7,11 +7,15 @@
 #include <iterator>
 #include <vector>
 
+#include "replay/Recording.h"
 #include "state/SaveCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 namespace scoop::fuzz {
 int NavMeshOne(const uint8_t* data, size_t size);
+}
+namespace scoop::test {
+int CheckReplayReader(const uint8_t* data, size_t size);
 }
 
 namespace scoop {
@@ -56,6 +60,25 @@ TEST(NavMeshSeedCorpus, EveryShippedMeshPassesTheFuzzTargetsChecks) {
         ++meshes;
     }
     EXPECT_EQ(meshes, 24);
+}
+
+// The same for the replay reader's target and seeds.
+TEST(ReplaySeedCorpus, EverySeedPassesTheFuzzTargetsChecks) {
+    const fs::path corpus = fs::path(SCOOP_SOURCE_DIR) / "tests/fuzz/corpus/replay";
+    int accepted = 0;
+    int refused = 0;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+        EXPECT_EQ(test::CheckReplayReader(bytes.data(), bytes.size()), 0);
+        Recording rec;
+        std::string error;
+        (ReplayFile::Decode(bytes, rec, error) == ReplayFile::Refusal::None ? accepted : refused) += 1;
+    }
+    EXPECT_GE(accepted, 1) << "the corpus needs valid files to mutate";
+    EXPECT_GE(refused, 1) << "the corpus needs damaged files";
 }
 
 }  // namespace

@@ -257,6 +257,12 @@ TEST_F(BakedNavMeshTest, AMissingDamagedOrStaleBakeIsBuiltInsteadWithOneLogLine)
         Bytes bytes = bake;
         Put put = Put::Bytes;
         c.spoil(scene, bytes, put);
+#ifdef __EMSCRIPTEN__
+        // The browser's file system holds only the packed content and the save storage: its
+        // mkfifo makes a node that reads as an empty file and never blocks, so there is no pipe
+        // to refuse there.
+        if (put == Put::Pipe) continue;
+#endif
         const fs::path file = dir.Write("scenes/level_01.json", scene.dump());
         const fs::path mesh = BakedNavMesh::PathFor(file);
         if (put == Put::Bytes) {

@@ -1,13 +1,19 @@
 // The browser build in headless Chromium at a phone's viewport (390 x 844 points, three pixels a
-// point, touch): it draws, a finger drives, the bot plays level 1, the save survives a reload
-// and a damaged stored save starts a fresh record. Run by scripts/test when build/web exists:
+// point, touch): it draws, a finger drives, the bot plays level 1, the save survives a reload,
+// a damaged stored save starts a fresh record, and the game's recording is saved as a file and
+// played back by the native build. Run by scripts/test when build/web exists:
 //   node --test web/tests/browser.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { decodePng, distinctColours } from './png.mjs';
-import { launch, serve, waitFor as waitForStatus } from './harness.mjs';
+import { launch, root, serve, waitFor as waitForStatus } from './harness.mjs';
 
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  acceptDownloads: true };
 let server, browser, context, page, base;
 const pageErrors = [];
 const consoleLines = [];
@@ -218,4 +224,30 @@ test('a damaged stored save is kept aside and a fresh record starts', async () =
   const files = await page.evaluate(() => window.scoop.fs.readdir('/persistent'));
   assert.ok(files.includes('data.qnd.damaged-1'), `kept aside: ${files}`);
   assert.deepEqual(pageErrors, []);
+});
+
+// The settings' "SAVE REPLAY" hands the player a file; the native build plays it back. Whether it
+// ends the same there is measured and reported (build/web-replay-check.json), not required:
+// WebAssembly and the desktop may round floats apart (see the README's "Replays").
+test('the game saved as a replay file plays back in the native build', { timeout: 300000 }, async (t) => {
+  await open('?level=0&bot=1&seed=5');
+  await waitFor('some of the bot\'s play', (s) => s.frames >= 300, 120000);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.evaluate(() => window.scoop.saveReplay())]);
+  assert.match(download.suggestedFilename(), /^scoop-\d{8}-\d{6}\.scooprec$/);
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'scoop-web-replay-')), download.suggestedFilename());
+  await download.saveAs(file);
+  const bytes = fs.readFileSync(file);
+  assert.equal(bytes.subarray(0, 8).toString('latin1'), 'SCOOPREC');
+  const native = path.join(root, 'build/release/scoop');
+  if (!fs.existsSync(native)) {
+    t.diagnostic('no native build in build/release: the replay was not played back');
+    return;
+  }
+  const run = spawnSync(native, ['--headless', '--replay', file], { encoding: 'utf8', env: { ...process.env, ALSOFT_DRIVERS: 'null' } });
+  const verdict = run.stderr.trim().split('\n').filter((l) => l.startsWith('scoop: replay:')).join(' ');
+  // Refused would mean the file or its content is not the native build's: never right.
+  assert.notEqual(run.status, 2, run.stderr);
+  const report = { bytes: bytes.length, exit: run.status, verdict, summary: run.stdout.trim() };
+  fs.writeFileSync(path.join(root, 'build/web-replay-check.json'), JSON.stringify(report, null, 2) + '\n');
+  t.diagnostic(`native replay of the browser's recording: ${verdict}`);
 });

@@ -1,0 +1,41 @@
+#include "replay/HeadlessReplay.h"
+
+#include <memory>
+#include <optional>
+
+#include "bot/GameStart.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "feedback/RecordingBridge.h"
+#include "feedback/VibrationManager.h"
+#include "replay/Replayer.h"
+#include "sdk/OfflineSdk.h"
+
+namespace scoop {
+
+bool HeadlessReplay::Run(Replayer& replayer, const std::filesystem::path& contentDir, std::string& error,
+                         const std::function<void(int64_t)>& beforeFrame) {
+    auto previousSdk = PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(replayer.MakeSdkHost()));
+    auto previousAudio = Audio::SetBackend(std::make_unique<NullAudioBackend>());
+    VibrationManager::SetBridge(std::make_unique<RecordingBridge>());
+    bool started = false;
+    {
+        Engine engine(Engine::Options{contentDir});
+        replayer.Attach(engine);
+        started = GameStart::OpenFirstScene(engine, replayer.GetRecording().header.level, error);
+        std::optional<float> stepped;
+        while (started && !replayer.Done()) {
+            if (beforeFrame) beforeFrame(replayer.FramesPlayed());
+            if (!replayer.PlayFrame(stepped)) break;
+        }
+        // The verdict reads the game's state, which goes with the engine.
+        if (started) replayer.Conclude();
+    }
+    PublisherSdk::SetInstance(std::move(previousSdk));
+    Audio::SetBackend(std::move(previousAudio));
+    VibrationManager::SetBridge(nullptr);
+    return started;
+}
+
+}  // namespace scoop
