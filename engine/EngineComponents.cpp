@@ -84,6 +84,7 @@ void RegisterEngineComponents() {
         .Field("volume", &AudioSource::volume)
         .Field("pitch", &AudioSource::pitch)
         .Field("mute", &AudioSource::mute)
+        .Field("loop", &AudioSource::loop)
         .Action("Play", &AudioSource::Play);
     Define<ParticleEmitter>("ParticleEmitter")
         .Field("emitting", &ParticleEmitter::emitting)

@@ -37,6 +37,16 @@ mergeInto(LibraryManager.library, {
     };
   },
 
+  scoop_web_audio_state__deps: ['$AL'],
+  scoop_web_audio_state: function () {
+    if (!AL.contexts) return 0;
+    for (var k in AL.contexts) {
+      var c = AL.contexts[k];
+      if (c && c.audioCtx) return { suspended: 1, running: 2, closed: 3 }[c.audioCtx.state] || 0;
+    }
+    return 0;
+  },
+
   // Writes /persistent to IndexedDB (page.js coalesces overlapping calls).
   scoop_web_sync_storage: function () {
     if (Module['scoopSync']) Module['scoopSync']();

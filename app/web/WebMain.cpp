@@ -23,6 +23,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -185,6 +186,21 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
         s["savesWritten"] = SaveSystem::WriteCount();
         s["paused"] = app->game.Paused();
         s["muted"] = Audio::Backend().IsMuted();
+        // What reaches Web Audio: the context's state, the loops playing and the clips last
+        // started on the other voices.
+        static const char* const kAudioStates[] = {"none", "suspended", "running", "closed"};
+        const int state = scoop_web_audio_state();
+        s["audioContext"] = kAudioStates[state >= 0 && state <= 3 ? state : 0];
+        nlohmann::json voices = nlohmann::json::array(), loops = nlohmann::json::array();
+        if (const auto* al = dynamic_cast<const OpenAlAudioBackend*>(&Audio::Backend())) {
+            s["voices"] = al->Voices().size();
+            for (const auto& v : al->Voices()) {
+                if (v.looping && v.playing) loops.push_back(v.clipName);
+                if (!v.looping && !v.clipName.empty()) voices.push_back(v.clipName);
+            }
+        }
+        s["sounds"] = voices;
+        s["loops"] = loops;
         s["screen"] = {Screen::width, Screen::height};
         s["meanFrameMs"] = app->frames > 0 ? app->frameMsSum / static_cast<double>(app->frames) : 0.0;
         const ScreenInsets& in = app->game.SafeArea();

@@ -5,6 +5,8 @@ extern "C" {
 int scoop_web_can_vibrate();
 int scoop_web_vibrate(int milliseconds);
 void scoop_web_resume_audio_on_input();
+// The Web Audio context under OpenAL: 0 none yet, 1 suspended (no touch yet), 2 running, 3 closed.
+int scoop_web_audio_state();
 void scoop_web_sync_storage();
 void scoop_web_first_frame();
 void scoop_web_viewport_size(int* width, int* height);

@@ -35,6 +35,10 @@ public:
     void RemoveCanvas(Canvas* canvas);
     const std::vector<Ref<Canvas>>& Canvases() const { return canvases; }
 
+    // Clicks of the scene's buttons by a pointer, so far (for the HUD's tap sound).
+    unsigned long long ClickCount() const { return clicks; }
+    void CountClick() { ++clicks; }
+
     void BeforeUpdate(Scene& scene, float dt) override;
     void EndOfFrame(Scene& scene) override;
     void OnSceneStarted(Scene& scene) override { Layout(scene, Reach::All); }
@@ -51,6 +55,7 @@ private:
     std::vector<int> down;
     std::vector<Ref<Canvas>> canvases;
     std::vector<Canvas*> sortedScratch;  // reused by HitTest so routing does not allocate
+    unsigned long long clicks = 0;
 };
 
 }  // namespace scoop

@@ -93,6 +93,15 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
              t.Root("GameController")["children"][0]["overrides"] = {{"GetTrash", {{"name", "Clang"}}}};
          },
          "level_01.json: GetTrash: no node of this name"},
+        {"a sound player the sound switch does not reach",
+         [](SpoiledGameObjects& t) {
+             t.Root("Truck")["children"] = {
+                 {{"name", "Horn"},
+                  {"components", {{{"type", "AudioSource"}, {"fields", {{"clip", "Coin"}}}}}}}};
+         },
+         "level_01.json: Truck/Horn: plays a sound outside the sound players' parent: the sound switch would "
+         "not "
+         "silence it"},
         {"a wheel set short",
          [](SpoiledGameObjects& t) {
              t.Root("UpdateSystem")["components"][0]["fields"]["TruckIdWheels"][0]["wheelsArray"].erase(0);

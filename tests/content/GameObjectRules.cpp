@@ -229,6 +229,17 @@ void GameObjectRules::CheckNamesAndTags(Scene& scene) {
             fail(PathOf(node), "is not under the same parent as GetTrash");
         }
     }
+    // Every other sound of the level follows the switch too, and plays a clip that exists.
+    for (const AudioSource* source : All<AudioSource>(scene)) {
+        const Node* node = source->GetNode();
+        if (soundParent && node->Parent() != soundParent) {
+            fail(PathOf(node),
+                 "plays a sound outside the sound players' parent: the sound switch would not silence it");
+        }
+        if (!std::filesystem::exists(content / "sounds" / (source->clip + ".wav"))) {
+            fail(PathOf(node), "its clip sounds/" + source->clip + ".wav does not exist");
+        }
+    }
     const Node* moneyImage = scene.Find("MoneyImage");
     if (!moneyImage || !moneyImage->GetComponent<UiRect>()) fail("MoneyImage", "no UI node of this name");
 

@@ -360,6 +360,40 @@ def money_templates():
     }
 
 
+def recycler_mouth():
+    """The hopper the unloaded pieces drop into, open at the top and towards the crusher (the
+    camera's side), so a player sees each piece fall in and ride on to the jaws."""
+    return node("Mouth", pos=[0, 6.3, 0], children=[
+        shape("Floor", BOX, "BinDark", pos=[0, -0.4, 0], scale=[2.6, 0.1, 2.6]),
+        shape("WallBack", BOX, "RecyclerGrey", pos=[0, 0.35, 1.35], scale=[3.0, 1.6, 0.15], shadow=True),
+        shape("WallL", BOX, "RecyclerGrey", pos=[-1.38, 0.15, 0], scale=[0.15, 1.2, 2.85], shadow=True),
+        shape("WallR", BOX, "RecyclerGrey", pos=[1.38, 0.15, 0], scale=[0.15, 1.2, 2.85], shadow=True),
+        shape("RimBack", BOX, "Stripe", pos=[0, 1.18, 1.35], scale=[3.04, 0.08, 0.19]),
+        shape("RimL", BOX, "Stripe", pos=[-1.38, 0.78, 0], scale=[0.19, 0.08, 2.89]),
+        shape("RimR", BOX, "Stripe", pos=[1.38, 0.78, 0], scale=[0.19, 0.08, 2.89]),
+    ])
+
+
+def crusher_parts():
+    """The crusher seen from above: a frame with two toothed rollers the pieces pass between.
+    Its work animation shakes the frame and turns the rollers."""
+    def roller(side, x):
+        return node(f"Roller{side}", pos=[x, 0.1, 0], children=[
+            shape("Drum", CYLINDER, "Chrome", rot=[90, 0, 0], scale=[0.62, 1.3, 0.62]),
+            *[shape(f"Tooth{k}", BOX, "ShovelDark", pos=[0, 0.33, round3(-0.45 + 0.3 * k)], scale=[0.18, 0.1, 0.12])
+              for k in range(4)],
+        ])
+    return [
+        node("Frame", children=[
+            shape("SideL", BOX, "RecyclerGrey", pos=[-1.02, 0, 0], scale=[0.14, 1.2, 1.4], shadow=True),
+            shape("SideR", BOX, "RecyclerGrey", pos=[1.02, 0, 0], scale=[0.14, 1.2, 1.4], shadow=True),
+            shape("Base", BOX, "BinDark", pos=[0, -0.55, 0], scale=[2.0, 0.1, 1.4]),
+            shape("Warning", BOX, "Stripe", pos=[0, -0.3, -0.72], scale=[2.0, 0.5, 0.04]),
+        ]),
+        node("Jaws", children=[roller("L", -0.5), roller("R", 0.5)]),
+    ]
+
+
 def recycler():
     """A drive-through recycler: the truck stops under the arch, the pieces fly up into the hopper,
     ride the line through the crusher and come out as notes at the back."""
@@ -370,7 +404,7 @@ def recycler():
         node("PillarR", pos=[3.4, 2.4, 0], scale=[0.8, 4.8, 5.2],
              components=[comp("MeshRenderer", **pillar), comp("NavObstacleBox", size=[1, 1, 1])]),
         shape("Roof", BOX, "RecyclerYellow", pos=[0, 5.2, 0], scale=[7.8, 0.9, 5.6], shadow=True),
-        shape("Hopper", CONE, "RecyclerGrey", pos=[0, 6.5, 0], rot=[180, 0, 0], scale=[3.6, 1.6, 3.6]),
+        recycler_mouth(),
         shape("Sign", BOX, "RecyclerGreen", pos=[0, 5.2, 2.83], scale=[4.2, 0.7, 0.05]),
         shape("SignArrow", CONE, "RecyclerWhite", pos=[0, 5.2, 2.87], rot=[-90, 0, 0], scale=[0.5, 0.05, 0.5]),
         shape("StripeL", BOX, "Stripe", pos=[-3.4, 0.5, 2.62], scale=[0.82, 0.3, 0.04]),
@@ -385,13 +419,8 @@ def recycler():
             comp("DrobilkaController", _animator=ref("Machine/Crusher", "Animator")),
             comp("MainDrobilkaController", Line=ref("Machine/Line", "Animator"), ParticleEffect=template_ref("CrushEffect")),
             comp("BoxCollider", isTrigger=True, size=[1.6, 1.6, 1.4]),
-        ], children=[
-            shape("Housing", BOX, "RecyclerGrey", scale=[2.0, 1.2, 1.4], shadow=True),
-            node("Jaws", children=[
-                shape("JawL", CYLINDER, "Chrome", pos=[-0.45, 0.65, 0], rot=[0, 0, 90], scale=[0.5, 1.5, 0.5]),
-                shape("JawR", CYLINDER, "Chrome", pos=[0.45, 0.65, 0], rot=[0, 0, 90], scale=[0.5, 1.5, 0.5]),
-            ]),
-        ]),
+            comp("CrusherFeedback", crunch=None),
+        ], children=crusher_parts()),
         node("Line", pos=[0, 5.85, -3.6], components=[comp("Animator", controller="RecyclerLine")], children=[
             settings_ui.scrolling(shape("Belt", BOX, "Belt", scale=[1.2, 0.12, 2.4]), 0.4),
             shape("RollerA", CYLINDER, "Chrome", pos=[0, 0, 1.2], rot=[0, 0, 90], scale=[0.22, 1.25, 0.22]),
@@ -443,11 +472,6 @@ def zoom_out_area():
         comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[6.0, 3.0, 6.0]),
         comp("BaseZoomOut", _cf=None),
     ], children=[shape("Ring", CYLINDER, "ZoomRing", pos=[0, 0.04, 0], scale=[5.0, 0.02, 5.0])])
-
-
-def sounds():
-    return node("Sounds", children=[
-        node(s, components=[comp("AudioSource", clip=s, volume=1.0)]) for s in SOUNDS])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -662,14 +686,22 @@ def animators():
                                        [1.6, [0, -1.35, -4.6]]]),
                 track("", "scale", [[0, [1, 1, 1]], [0.8, [1, 1, 1]], [1.0, [0.6, 0.6, 0.6]], [1.6, [0.6, 0.6, 0.6]]]),
             ], events=[{"time": 0.9, "action": "Convert"}, {"time": 1.6, "action": "MoveToStack"}])]),
+        # The jaws bite, the rollers turn and the frame shakes; the crunch sounds as they close.
         "Crusher": controller([idle, {"name": "Work", "clip": "CrusherWork", "loop": False}], [
             clip("CrusherWork", 0.6, [track("Jaws", "rotation", [[0, [0, 0, 0]], [0.3, [0, 0, 8]], [0.6, [0, 0, 0]]]),
+                                      track("Jaws/RollerL", "rotation", [[0, [0, 0, 0]], [0.6, [0, 0, -240]]]),
+                                      track("Jaws/RollerR", "rotation", [[0, [0, 0, 0]], [0.6, [0, 0, 240]]]),
+                                      track("Frame", "position", [[0, [0, 0, 0]], [0.05, [0.09, 0.04, 0]],
+                                                                  [0.1, [-0.08, -0.03, 0]], [0.15, [0.07, 0.03, 0]],
+                                                                  [0.2, [-0.06, 0, 0]], [0.3, [0.03, 0.02, 0]],
+                                                                  [0.4, [0, 0, 0]]]),
                                       punch("", 1.08, 0.6)],
-                 events=[{"time": 0.1, "action": "Effects"}])]),
+                 events=[{"time": 0.05, "action": "Crunch"}, {"time": 0.1, "action": "Effects"}])]),
         "RecyclerLine": controller([idle, {"name": "Resize", "clip": "LineResize", "loop": False}], [
             clip("LineResize", 0.4, [punch("Belt", 1.12, 0.4)])]),
         "MoneyHolder": controller([idle, {"name": "Resize", "clip": "MoneyResize", "loop": False}], [
-            clip("MoneyResize", 0.25, [punch("", 1.2, 0.25)])]),
+            # The picture only: the icon's own place, where the notes fly to, stays put.
+            clip("MoneyResize", 0.25, [punch("MoneyImage/Coin", 1.35, 0.25)])]),
         "FullIndicator": controller(
             [{"name": "Hidden", "clip": "FullHidden"}, {"name": "Shown", "clip": "FullShown"}],
             [clip("FullHidden", 0.1, [track("Label", "active", [[0, False]])]),
@@ -692,7 +724,7 @@ def animation_clips():
 
 def templates():
     out = {"Truck": truck(), "Recycler": recycler(), "MoneySpot": money_spot(), "UpgradeArea": upgrade_area(),
-           "ZoomOutArea": zoom_out_area(), "HUD": hud(), "Sounds": sounds()}
+           "ZoomOutArea": zoom_out_area(), "HUD": hud()}
     out.update(trash_templates())
     out.update(money_templates())
     out.update(chests.templates())

@@ -27,8 +27,12 @@ import sys
 sys.dont_write_bytecode = True  # keep the source folder clean
 import chests  # noqa: E402
 import clawtruck  # noqa: E402
+import effects  # noqa: E402
 import kit  # noqa: E402
+import looks  # noqa: E402
 import navbake  # noqa: E402
+import scenery  # noqa: E402
+import styles  # noqa: E402
 import townsfolk  # noqa: E402
 import worldmap  # noqa: E402
 import tutorial  # noqa: E402
@@ -292,7 +296,7 @@ class Level:
         rd.obj(doc, "level",
                required=("name", "seed", "night", "town", "places", "trash"),
                optional=("houses", "parks", "bonusMoney", "chests", "clawTruck", "worldMap",
-                         "pedestrians", "tutorial", "notes"))
+                         "pedestrians", "tutorial", "notes", "look"))
         self.doc = doc
         self.name = rd.string(doc["name"], "name")
         self.seed = rd.integer(doc["seed"], "seed", 0)
@@ -324,6 +328,7 @@ class Level:
         self.claw_hint = False  # the level carries the claw level's hint
         self.parks_trees = {}   # (i, j) -> trees to plant
         self.layout()
+        self.look = looks.read(self, doc)
 
     # -- places ------------------------------------------------------------------------------
 
@@ -693,6 +698,7 @@ class Level:
             "houses": len(self.houses),
             "trees": len(self.trees),
             "reserved": self.reserved_sections,
+            "look": {"style": self.look.style, "palette": self.look.name},
         }
 
     def game_nodes(self):
@@ -729,9 +735,12 @@ class Level:
         for kind in ("speed", "capacity", "income"):
             row, paid, free = hud["rows"][kind]
             for button, action in (("Buy", paid), ("Free", free)):
+                felt = effects.buy_actions(kind) if button == "Buy" else []
                 hud_over[f"{hud['upgradePanel']}/{row}/Buttons/{button}"] = {
-                    "components": {"UiButton": {"onClick": [{"target": system, "action": action}]}}}
+                    "components": {"UiButton": {"onClick": felt + [{"target": system, "action": action}]}}}
         hud_over.update(chests.hud_overrides())
+        hud_over["."]["components"].update(effects.hud_overrides())
+        hud_over[effects.START_SCREEN] = effects.start_screen_overrides()
         hud_node = {"template": "HUD", "name": "HUD", "overrides": hud_over}
 
         def at(name, template, pos, overrides=None):
@@ -746,7 +755,8 @@ class Level:
         truck = at("Truck", "Truck", self.places["truckStart"], {
             ".": {"components": {"PlayerController": {"_touchPad": ref("HUD/" + hud["dragPad"], "TouchPad")}}}})
         recycler = at("Recycler", "Recycler", self.places["recycler"], {
-            kit.RECYCLER_STACK: {"components": {"StackSystem": {"parent": ref("MoneySpot/" + kit.MONEY_STACK)}}}})
+            kit.RECYCLER_STACK: {"components": {"StackSystem": {"parent": ref("MoneySpot/" + kit.MONEY_STACK)}}},
+            **effects.recycler_overrides()})
         money = at("MoneySpot", "MoneySpot", self.places["moneySpot"], {
             kit.MONEY_STACK: {"components": {"MoneySpotController": {"MoneyIcon": ref(money_image)}}}})
         upgrade = at("UpgradeArea", "UpgradeArea", self.places["upgradeArea"], {
@@ -899,6 +909,7 @@ class Level:
         if people:
             nodes.append(people)
         tutorial.apply(self, nodes)
+        looks.dress(self, nodes)
         return {"name": f"Level {self.number:02d} {self.name}", "nodes": nodes}
 
 
@@ -931,6 +942,10 @@ def kit_files(materials, levels):
     if len(levels) != worldmap.ENTRIES:
         raise DescriptionError(f"levels: the world map has {worldmap.ENTRIES} entries, the descriptions give {len(levels)}")
     worldmap.extend(templates, controllers, [(lv.map_title(), lv.map_pin()) for lv in levels])
+    effects.extend(templates, controllers)
+    templates.update(styles.templates())
+    controllers.update(scenery.animators())
+    looks.tint_map(templates["HUD"], [lv.look for lv in levels])
     for name, root in sorted(templates.items()):
         out[f"templates/{name}.json"] = dump_template(root)
     for name, doc in sorted(controllers.items()):

@@ -193,6 +193,22 @@ test('storage cleared during play: the game writes its save again', { timeout: 2
   assert.equal(back.stars, last.stars);
 });
 
+test('the game sounds through Web Audio: a touch unlocks it, the music and the engine loop, a scoop is heard', async () => {
+  await open('?level=1&bot=1&seed=3');
+  // As on a phone, Web Audio waits for the first touch.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 330, id: 7 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  const running = await waitFor('Web Audio running with both loops',
+    (t) => t.audioContext === 'running' && t.loops.includes('Music') && t.loops.includes('EngineHum'), 30000);
+  assert.equal(running.muted, false);
+  // Sounds overlap: the pool has its sources (a single one cut every sound off the one before).
+  assert.equal(running.voices, 16);
+  await waitFor('a scoop heard', (t) => t.sounds.includes('GetTrash'), 90000);
+  assert.ok(!consoleLines.some((l) => l.startsWith('OpenAL:')), consoleLines.join('\n'));
+});
+
 test('a damaged stored save is kept aside and a fresh record starts', async () => {
   await open('?level=0');
   const syncs = await page.evaluate(() => window.scoop.syncs);
