@@ -65,9 +65,11 @@ TEST_F(ScreenEdgesWindowTest, WithInsetsTheHudStandsInsideThemAndTheViewStillFil
     Shot("safe-area-window");
     // The strip under the notch still shows the town, not a bar of one colour.
     std::set<int> colours;
-    for (int x = 0; x < size.x; x += 4) {
-        const Rgb c = At(static_cast<float>(x), static_cast<float>(size.y) - 10.0f);
-        colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
+    for (float y = static_cast<float>(size.y) - 4.0f; y > static_cast<float>(size.y) - 60.0f * k.y; y -= 8.0f) {
+        for (int x = 0; x < size.x; x += 4) {
+            const Rgb c = At(static_cast<float>(x), y);
+            colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
+        }
     }
     EXPECT_GT(colours.size(), 3u);
 

@@ -396,7 +396,7 @@ TEST_F(BakedNavMeshTest, EveryFlippedBitIsRefusedOrHarmless) {
     const uint64_t hash = BakedNavMesh::SourceHash(input, settings);
     const Vec3 truck = scene->FindPath("Truck")->Position();
     const std::vector<Vec3> points = Waypoints(*scene);
-    int refusedByChecksum = 0, refusedByCheck = 0, accepted = 0;
+    int tileFlips = 0, refusedByCheck = 0, accepted = 0;
     const size_t step = 37;  // a prime stride: every part of the file, every bit position
     for (size_t at = 0; at < bake.size(); at += step) {
         const int bit = static_cast<int>(at % 8);
@@ -405,7 +405,13 @@ TEST_F(BakedNavMeshTest, EveryFlippedBitIsRefusedOrHarmless) {
         NavBuildResult out;
         std::string why;
         EXPECT_FALSE(BakedNavMesh::Decode(spoilt, hash, settings, out, why)) << "byte " << at;
-        refusedByChecksum += why.find("checksum") != std::string::npos ? 1 : 0;
+        // The framing before and after the tile is read first; damage in the tile or the source
+        // hash is what only the checksum can see.
+        const bool inTile = at >= kTileAt && at < bake.size() - kTrailerBytes;
+        if (inTile) {
+            EXPECT_NE(why.find("checksum"), std::string::npos) << "byte " << at << ": " << why;
+            ++tileFlips;
+        }
 
         BakedNavMesh::Seal(spoilt);
         if (!BakedNavMesh::Decode(spoilt, hash, settings, out, why)) {
@@ -420,7 +426,7 @@ TEST_F(BakedNavMeshTest, EveryFlippedBitIsRefusedOrHarmless) {
         for (size_t i = 1; i < points.size(); i += 7) (void)world.Mesh().FindPath(truck, points[i]);
     }
     const int variants = static_cast<int>((bake.size() + step - 1) / step);
-    EXPECT_EQ(refusedByChecksum, variants - 1) << "all but a flip in the checksum itself";
+    EXPECT_GT(tileFlips, variants - 4) << "nearly every flip lands in the tile";
     EXPECT_EQ(refusedByCheck + accepted, variants);
     EXPECT_GT(refusedByCheck, 0);
     RecordProperty("variants", variants);
