@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimatedBehaviour.h"
 #include "engine/animation/AnimationLibrary.h"
+#include "engine/scene/EngineAccess.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiElements.h"
@@ -119,7 +120,7 @@ bool ClipPlayhead::FireEvents(const AnimationClip& c, float from, float to, Anim
         // may add components.
         for (size_t i = 0; i < node->Components().size(); ++i) {
             Behaviour* target = node->Components()[i].get();
-            if (target->dying) continue;
+            if (EngineAccess::Dying(*target)) continue;
             bound = Registry::Invoke(*target, e.action, e.argument) || bound;
         }
         if (!bound) {

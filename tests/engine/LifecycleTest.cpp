@@ -246,7 +246,7 @@ TEST_F(Lifecycle, TypesAreTickedForTheHooksTheyOrTheirBasesOverrideOnly) {
         node->AddComponent<NeverTicks>();
     });
     // Added to a live scene too, through the registry by name.
-    node->AttachComponent(Registry::Create("TicksThroughBase"));
+    EngineAccess::AttachComponent(*node, Registry::Create("TicksThroughBase"));
     HookLog().clear();
     Step(1, 0.02f);
     EXPECT_EQ(CountOf("derived.FixedUpdate"), 2);
