@@ -63,6 +63,9 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
     std::vector<unsigned char> pixels(static_cast<size_t>(kAtlasSize * kAtlasSize), 0);
     int penX = 1, penY = 1, rowHeight = 0;
     auto bake = [&](char32_t cp) {
+        // A font cut down to the game's characters (the browser's) lacks the rest: they show
+        // as the missing glyph instead of the font's empty box, and cost no baking.
+        if (cp != U'?' && stbtt_FindGlyphIndex(info, static_cast<int>(cp)) == 0) return;
         int advance = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(info, static_cast<int>(cp), &advance, &lsb);
         Glyph glyph;

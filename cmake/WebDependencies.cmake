@@ -31,6 +31,11 @@ add_library(scoop::recast INTERFACE IMPORTED)
 target_include_directories(scoop::recast SYSTEM INTERFACE "${SCOOP_WEB_DEPS}/include/recastnavigation")
 target_link_options(scoop::recast INTERFACE "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/nav-bridge.js")
 
+# emcc runs Debian's JavaScript optimiser when it links, which needs Debian's node packages;
+# set here, a rebuild with plain `cmake --build` finds them too.
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # The scene and animation loaders catch the JSON parser's errors.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -40,6 +40,16 @@ mergeInto(LibraryManager.library, {
     HEAP32[height >> 2] = window.innerHeight;
   },
 
+  // The page's content loader (web/content.js) fetches a level's pack when it is first asked for.
+  scoop_web_scene_request: function (index, share, error, errorSize) {
+    var content = Module['scoopContent'];
+    if (!content) return 1;
+    var a = content.request(index);
+    HEAPF32[share >> 2] = a.share;
+    if (a.error) stringToUTF8(a.error, error, errorSize);
+    return a.onHand ? 1 : a.failed ? -1 : 0;
+  },
+
   scoop_web_first_frame: function () {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },

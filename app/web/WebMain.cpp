@@ -1,7 +1,9 @@
 // The game in the browser: the same windowed game (SDL2 over WebGL2, OpenAL over Web Audio),
 // stepped from the browser's frame callback, with the save in IndexedDB. The page
-// (web/index.html) mounts the storage, loads the navigation module, passes the query
-// (?level=N, ?bot=1, ?seed=N) as arguments and reads window.scoop.status().
+// (web/index.html) mounts the storage, puts the content every scene shares in /content, passes
+// the query (?level=N, ?bot=1, ?seed=N) as arguments and reads window.scoop.status(). A level's
+// own files come when the game first asks for them (WebSceneFiles): the first scene opens
+// once its files are there, and a level chosen later loads behind the loading overlay.
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -18,6 +20,7 @@
 #include "app/WindowedGame.h"
 #include "app/web/WebBridge.h"
 #include "app/web/WebPlatform.h"
+#include "app/web/WebSceneFiles.h"
 #include "bot/GameStart.h"
 #include "bot/PlayerBot.h"
 #include "engine/EngineComponents.h"
@@ -31,6 +34,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "levels/SceneTransition.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
 #include "state/SaveSystem.h"
@@ -53,6 +57,8 @@ struct WebApp {
     Engine engine{{Paths::ContentPath()}};
     WindowedGame game{engine};
     std::unique_ptr<WindowedBot> bot;
+    bool withBot = false;
+    int firstScene = -1;  // until its files have arrived and it is open
     int64_t frames = 0;
     int64_t savesSynced = 0;
     double lastFrameMs = 0.0;
@@ -104,7 +110,25 @@ void FollowCanvasSize() {
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), cw, ch);
 }
 
+// Opens the first scene once its files are on hand; until then the page's loading screen shows.
+bool FirstSceneOpen() {
+    if (app->firstScene < 0) return true;
+    WebSceneFiles files;
+    if (!files.Request(app->firstScene).onHand) return false;
+    std::string error;
+    if (!app->engine.LoadSceneNow(app->firstScene, error)) {
+        std::fprintf(stderr, "scoop: %s\n", error.c_str());
+        emscripten_cancel_main_loop();
+        return false;
+    }
+    app->firstScene = -1;
+    if (app->withBot) app->bot = std::make_unique<WindowedBot>(app->game);
+    app->savesSynced = SaveSystem::WriteCount();
+    return true;
+}
+
 void Frame() {
+    if (!FirstSceneOpen()) return;
     const double now = emscripten_get_now();
     const int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
     if (app->lastFrameMs > 0.0 && now - app->lastFrameMs < 1000.0 / rate - kFrameSlackMs) return;
@@ -174,6 +198,12 @@ EMSCRIPTEN_KEEPALIVE void scoop_background() {
     if (app) app->game.EnterBackground();
 }
 
+// What a tap on a level of the world map ends in, for the page's tests: the game's level load.
+EMSCRIPTEN_KEEPALIVE void scoop_choose_level(int index) {
+    GameController* gc = GameController::instance.Get();
+    if (gc && index >= 0 && index < SceneManager::SceneCount()) gc->LoadLevel(index);
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -205,11 +235,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     app->game.onBackground = [] { SyncStorage(); };
-    if (!GameStart::OpenFirstScene(app->engine, options.level, error)) {
+    if (!GameStart::PrepareFirstScene(app->engine, options.level, app->firstScene, error)) {
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
         return 1;
     }
-    if (options.bot) app->bot = std::make_unique<WindowedBot>(app->game);
+    app->withBot = options.bot;
+    app->engine.SetSceneFiles(std::make_unique<WebSceneFiles>());
+    // A level chosen on the map whose files are still on their way loads behind the overlay.
+    app->engine.onSceneArriving = [](const std::shared_ptr<AsyncSceneLoad>& load) { SceneTransition::Cover(load); };
     // Browsers start Web Audio suspended until the player touches the page.
     scoop_web_resume_audio_on_input();
     app->savesSynced = SaveSystem::WriteCount();
