@@ -213,9 +213,10 @@ export function build(o) {
     levels,
     nav,
   };
-  assets.version = hashOf(Buffer.from(JSON.stringify({ ...assets, modules, icons })));
-
   const page = fs.readFileSync(path.join(o.page, 'index.html'), 'utf8');
+  const workerSource = fs.readFileSync(path.join(o.page, 'sw.js'), 'utf8');
+  assets.version = hashOf(Buffer.from(JSON.stringify({ ...assets, modules, icons, page, workerSource })));
+
   const preload = [
     `<link rel="modulepreload" href="${modules[0]}">`,
     ...modules.slice(1).map((m) => `<link rel="modulepreload" href="${m}">`),
@@ -223,7 +224,9 @@ export function build(o) {
     `<link rel="preload" href="${gameWasm}" as="fetch" crossorigin>`,
     `<link rel="preload" href="${coreName}" as="fetch" crossorigin>`,
     `<link rel="preload" href="${firstLevel.url}" as="fetch" crossorigin>`,
-    ...(nav ? [`<link rel="modulepreload" href="${nav.js}">`, `<link rel="preload" href="${nav.wasm}" as="fetch" crossorigin>`] : []),
+    // Its script is imported when the loader starts (preloaded, it takes the main thread
+    // early for nothing measurable).
+    ...(nav ? [`<link rel="preload" href="${nav.wasm}" as="fetch" crossorigin>`] : []),
   ];
   const html = page
     .replace('<!-- scoop:preload -->', preload.join('\n'))
@@ -237,8 +240,7 @@ export function build(o) {
   // it fetches in the background afterwards.
   const precache = ['./', 'manifest.webmanifest', gameJs, gameWasm, coreName, firstLevel.url, ...modules,
     ...Object.values(icons), ...(nav ? [nav.js, nav.wasm] : [])];
-  const worker = fs.readFileSync(path.join(o.page, 'sw.js'), 'utf8')
-    .replace('self.SCOOP_BUILD', JSON.stringify({ version: assets.version, precache, levels: levels.slice(1).map((l) => l.url) }));
+  const worker = workerSource.replace('self.SCOOP_BUILD', JSON.stringify({ version: assets.version, precache, levels: levels.slice(1).map((l) => l.url) }));
   emit('sw.js', Buffer.from(worker), { hashed: false });
 
   const sizes = {};

@@ -12,10 +12,22 @@ const status = screen.querySelector('.status');
 const retry = screen.querySelector('.retry');
 const back = screen.querySelector('.back');
 
+let pending = null;
 function show(text, fraction) {
+  pending = null;
   screen.classList.remove('gone');
   status.textContent = text;
   if (fraction !== undefined) fill.style.width = `${Math.round(Math.max(0, Math.min(1, fraction)) * 1000) / 10}%`;
+}
+
+// Progress as the bytes come, drawn at most once a frame (and not over a later show()).
+function showSoon(text, fraction) {
+  if (!pending) {
+    requestAnimationFrame(() => {
+      if (pending) show(...pending);
+    });
+  }
+  pending = [text, fraction];
 }
 
 // Asks the player whether to try again (true) or, when that is offered, go back (false).
@@ -42,11 +54,18 @@ function askAgain(what, error, canGoBack) {
   });
 }
 
+// Tries again as long as the player asks; a module this browser cannot compile is no
+// download problem, and ends the start with a message instead.
 async function untilDone(what, attempt) {
   for (;;) {
     try {
       return await attempt();
     } catch (e) {
+      if (e instanceof WebAssembly.CompileError || e instanceof WebAssembly.LinkError) {
+        show('THIS BROWSER CANNOT RUN THE GAME');
+        window.scoop.errors.push(`${what}: ${e.message}`);
+        throw e;
+      }
       await askAgain(what, e, false);
     }
   }
@@ -81,7 +100,7 @@ export function startLoading(assets, firstScene) {
     Object.values(parts).forEach(count);
     for (const p of [content.packs.get(assets.core.url), content.level(firstScene)]) if (p) count(p);
     downloaded = total > 0 ? arrived / total : 0;
-    if (stage === 'LOADING') show(`LOADING ${Math.floor(downloaded * 100)}%`, 0.9 * downloaded);
+    if (stage === 'LOADING') showSoon(`LOADING ${Math.floor(downloaded * 100)}%`, 0.9 * downloaded);
   };
   const content = new Content(assets, { onProgress: progress, askAgain });
   const core = content.core();
@@ -91,37 +110,46 @@ export function startLoading(assets, firstScene) {
     parts.js.arrived = parts.js.size;
     progress();
   });
-  // The navigation module's own WebAssembly, found where the build put it.
-  const navigation = assets.nav
-    ? untilDone('the game', async () => {
-      const { default: Recast } = await import(new URL(assets.nav.js, location.href).href);
-      return Recast({ locateFile: () => new URL(assets.nav.wasm, location.href).href });
-    }).then((recast) => {
-      parts.nav.arrived = parts.nav.size;
+  // A module's WebAssembly compiles while it downloads, from the start, whatever else the page
+  // waits for; a copy of the stream counts its bytes.
+  const compile = (url, part) => untilDone('the game', async () => {
+    part.arrived = 0;
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
+    const counted = countBody(response.clone(), (n) => {
+      part.arrived += n;
       progress();
-      return recast;
-    })
-    : Promise.resolve(null);
-
-  // The game's WebAssembly compiles while it downloads; a copy of the stream counts its bytes.
-  const instantiateWasm = (imports, receive) => {
-    untilDone('the game', async () => {
-      parts.wasm.arrived = 0;
-      const response = await fetch(assets.wasm.url);
-      if (!response.ok) throw new Error(`${assets.wasm.url}: HTTP ${response.status}`);
-      const counted = fetchCountedBody(response.clone(), (n) => {
-        parts.wasm.arrived += n;
-        progress();
-      });
-      const [{ instance, module }] = await Promise.all([WebAssembly.instantiateStreaming(response, imports), counted]);
-      return { instance, module };
-    }).then(({ instance, module }) => {
-      stage = 'STARTING';
-      show('STARTING', 0.95);
+    });
+    const [module] = await Promise.all([WebAssembly.compileStreaming(response), counted]);
+    return module;
+  });
+  // Hands a compiled module to emscripten's instantiateWasm hook.
+  const instantiate = (compiled, then) => (imports, receive) => {
+    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+      then();
       receive(instance, module);
+    })).catch((e) => {
+      show('THIS BROWSER CANNOT RUN THE GAME');
+      window.scoop.errors.push(`the game could not start: ${e.message || e}`);
     });
     return {};
   };
+
+  // The navigation module, while the game has one apart.
+  const navigation = assets.nav
+    ? (() => {
+      const compiled = compile(assets.nav.wasm, parts.nav);
+      return untilDone('the game', async () => {
+        const { default: Recast } = await import(new URL(assets.nav.js, location.href).href);
+        return Recast({ instantiateWasm: instantiate(compiled, () => {}) });
+      });
+    })()
+    : Promise.resolve(null);
+
+  const instantiateWasm = instantiate(compile(assets.wasm.url, parts.wasm), () => {
+    stage = 'STARTING';
+    show('STARTING', 0.95);
+  });
 
   return {
     content,
@@ -149,7 +177,7 @@ export function startLoading(assets, firstScene) {
   };
 }
 
-function fetchCountedBody(response, onBytes) {
+function countBody(response, onBytes) {
   const reader = response.body.getReader();
   return (async () => {
     for (;;) {

@@ -4,7 +4,7 @@
 // frame the service worker (web/offline.js) keeps the game for offline play. window.scoop is
 // the page's face for tests.
 import { startLoading } from './loader.js';
-import { goOffline, takeNewBuild } from './offline.js';
+import { goOffline, hurryNewBuild } from './offline.js';
 
 const message = document.getElementById('message');
 const canvas = document.getElementById('canvas');
@@ -58,46 +58,46 @@ function sync() {
   });
 }
 
+// A new build found at an earlier start plays from this one on; its worker may take charge.
+hurryNewBuild();
 try {
-  if (!(await takeNewBuild())) {
-    // The game opens the level the query names, or the saved one (level 1 on a first visit).
-    const level = Number.parseInt(query.get('level'), 10);
-    const loading = startLoading(assets, Number.isInteger(level) && level >= 0 ? level : 0);
-    await loading.gameScript;
-    const recast = await loading.navigation;
-    scoop.navReadyMs = performance.now();
-    module = await createScoop({
-      canvas,
-      arguments: args,
-      scoopRecast: recast,
-      scoopSync: sync,
-      ...loading.moduleOptions,
-      print: (t) => console.log(t),
-      printErr: (t) => console.warn(t),
-      preRun: [(m) => {
-        m.FS.mkdir('/persistent');
-        m.FS.mount(m.IDBFS, {}, '/persistent');
-        m.addRunDependency('scoop-storage');
-        m.FS.syncfs(true, (err) => {
-          if (err) console.error('scoop: reading the browser storage failed; starting without it', err);
-          m.removeRunDependency('scoop-storage');
-        });
-      }, loading.preRun],
-      onFirstFrame: () => {
-        scoop.loadMs = performance.now();
-        loading.firstFrame();
-        goOffline(scoop);
-      },
-      onAbort: (what) => fail('The game stopped: ' + what),
-    });
-    scoop.status = () => JSON.parse(module.UTF8ToString(module._scoop_status_json()));
-    scoop.sync = sync;
-    scoop.background = () => module._scoop_background();
-    scoop.chooseLevel = (index) => module._scoop_choose_level(index);
-    scoop.fs = module.FS;
-    // A closed tab or a page sent away still writes the last save.
-    addEventListener('pagehide', sync);
-  }
+  // The game opens the level the query names, or the saved one (level 1 on a first visit).
+  const level = Number.parseInt(query.get('level'), 10);
+  const loading = startLoading(assets, Number.isInteger(level) && level >= 0 ? level : 0);
+  await loading.gameScript;
+  const recast = await loading.navigation;
+  scoop.navReadyMs = performance.now();
+  module = await createScoop({
+    canvas,
+    arguments: args,
+    scoopRecast: recast,
+    scoopSync: sync,
+    ...loading.moduleOptions,
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+    preRun: [(m) => {
+      m.FS.mkdir('/persistent');
+      m.FS.mount(m.IDBFS, {}, '/persistent');
+      m.addRunDependency('scoop-storage');
+      m.FS.syncfs(true, (err) => {
+        if (err) console.error('scoop: reading the browser storage failed; starting without it', err);
+        m.removeRunDependency('scoop-storage');
+      });
+    }, loading.preRun],
+    onFirstFrame: () => {
+      scoop.loadMs = performance.now();
+      loading.firstFrame();
+      goOffline(scoop, assets);
+    },
+    onAbort: (what) => fail('The game stopped: ' + what),
+  });
+  scoop.status = () => JSON.parse(module.UTF8ToString(module._scoop_status_json()));
+  scoop.sync = sync;
+  scoop.background = () => module._scoop_background();
+  scoop.chooseLevel = (index) => module._scoop_choose_level(index);
+  scoop.fs = module.FS;
+  // A closed tab or a page sent away still writes the last save.
+  addEventListener('pagehide', sync);
 } catch (e) {
   fail('The game could not start: ' + e);
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AudioDevice.h"
 #include "app/WindowedBot.h"
 #include "app/WindowedGame.h"
 #include "app/web/WebBridge.h"
@@ -139,6 +140,12 @@ void Frame() {
     app->frameMsSum += emscripten_get_now() - now;
     ++app->frames;
     if (app->frames == 1) scoop_web_first_frame();
+    // The audio device after the first frame: Web Audio stays silent until the player first
+    // touches the page anyway, and creating it is a good part of the start on a slow phone.
+    if (app->frames == 2) {
+        AudioDevice::Open();
+        if (app->game.InBackground()) Audio::Backend().SetMuted(true);
+    }
     if (SaveSystem::WriteCount() != app->savesSynced) {
         app->savesSynced = SaveSystem::WriteCount();
         SyncStorage();
@@ -229,6 +236,7 @@ int main(int argc, char** argv) {
     // Multisampling at three device pixels per point is mostly cost on a phone.
     o.window.msaaSamples = 0;
     o.limitFrameRate = false;
+    o.openAudio = false;  // after the first frame
     o.makeVibrator = [] { return std::unique_ptr<AndroidBridge>(std::make_unique<WebBridge>()); };
     if (!app->game.Open(o, error)) {
         std::fprintf(stderr, "scoop: %s\n", error.c_str());

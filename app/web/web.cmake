@@ -24,6 +24,8 @@ target_link_options(scoop PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createScoop
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # The renderer needs no WebGL extension: enabling them all costs the start time.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
   -sENVIRONMENT=web
   -lidbfs.js
   "SHELL:-sEXPORTED_FUNCTIONS=_main,_scoop_status_json,_scoop_background,_scoop_choose_level"
@@ -44,6 +46,10 @@ set(web_dist_args --game ${CMAKE_BINARY_DIR}/out --content ${CMAKE_SOURCE_DIR}/c
 set(web_nav_dir ${CMAKE_SOURCE_DIR}/web/node_modules/@recast-navigation/wasm/dist)
 list(APPEND web_dist_args --nav ${web_nav_dir})
 list(APPEND web_page ${web_nav_dir}/recast-navigation.wasm.js ${web_nav_dir}/recast-navigation.wasm.wasm)
+# The same arguments for the browser tests that write builds of their own (a new build
+# replacing an old one).
+list(JOIN web_dist_args "\", \"" web_dist_json)
+file(WRITE ${CMAKE_BINARY_DIR}/web-dist-args.json "[\"${web_dist_json}\"]\n")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web-dist.stamp
   COMMAND ${SCOOP_NODE} ${CMAKE_SOURCE_DIR}/web/dist.mjs ${web_dist_args}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-dist.stamp

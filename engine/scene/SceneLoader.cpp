@@ -301,9 +301,11 @@ bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::st
         error = file.string() + ": cannot be read";
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    // In large reads: a stream copied through its buffer goes a character at a time, which
+    // the browser build feels at every scene load.
+    std::string text;
+    char chunk[1 << 14];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<size_t>(in.gcount()));
     out = Json::parse(text, nullptr, false);
     if (!out.is_discarded() && TextNesting(text) > kMaxDepth) {
         if (std::string place = TooDeep(out); !place.empty()) {

@@ -45,7 +45,9 @@ function listening(port) {
 // scripts/serve-web over `dir` (build/web unless given); stop() ends it.
 export async function serve(dir = path.join(root, 'build/web')) {
   const port = await freePort();
-  const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), '--dir', dir], { stdio: 'ignore' });
+  const log = !!process.env.SCOOP_SERVE_LOG;
+  const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), '--dir', dir, ...(log ? ['--log'] : [])],
+    { stdio: ['ignore', log ? 'inherit' : 'ignore', 'ignore'] });
   for (let i = 0; i < 100 && !(await listening(port)); ++i) await new Promise((r) => setTimeout(r, 100));
   return { base: `http://127.0.0.1:${port}`, port, stop: () => server.kill() };
 }
@@ -71,7 +73,8 @@ export async function throttle(cdp, profile) {
 
 // Every request of a page as the network events tell it: its URL, bytes on the wire
 // (headers included) and decoded, when it ended, whether a service worker or a cache answered.
-export function recordNetwork(cdp) {
+export async function recordNetwork(cdp) {
+  await cdp.send('Network.enable');
   const requests = new Map();
   let document = null;
   cdp.on('Network.requestWillBeSent', (e) => {

@@ -29,7 +29,7 @@ async function visit(profile) {
   try {
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
-    const net = recordNetwork(cdp);
+    const net = await recordNetwork(cdp);
     await throttle(cdp, profile);
     await page.goto(`${server.base}/`, { waitUntil: 'commit' });
     await page.waitForFunction(() => window.scoop && window.scoop.loadMs !== null, null, { timeout: 120000, polling: 50 });
