@@ -100,7 +100,7 @@ export function startLoading(assets, firstScene) {
     Object.values(parts).forEach(count);
     for (const p of [content.packs.get(assets.core.url), content.level(firstScene)]) if (p) count(p);
     downloaded = total > 0 ? arrived / total : 0;
-    if (stage === 'LOADING') showSoon(`LOADING ${Math.floor(downloaded * 100)}%`, 0.9 * downloaded);
+    if (stage === 'LOADING') showSoon(`LOADING ${Math.floor(90 * downloaded)}%`, 0.9 * downloaded);
   };
   const content = new Content(assets, { onProgress: progress, askAgain });
   const core = content.core();
