@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/RegularFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -14,6 +16,23 @@ namespace {
 
 constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 6;
+// DejaVu Sans Bold is 700 KB; the largest fonts with every script are a few tens of megabytes.
+constexpr std::uintmax_t kMaxFontBytes = 64u << 20;
+
+// stb_truetype follows the font's table directory without bounds checks: the directory and
+// every table it lists must lie inside the file before it is given the bytes.
+bool TablesInside(const std::vector<unsigned char>& font) {
+    auto u16 = [&](size_t at) { return static_cast<uint32_t>(font[at]) << 8 | font[at + 1]; };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    if (font.size() < 12) return false;
+    const size_t tables = u16(4);
+    if (tables == 0 || 12 + 16 * tables > font.size()) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t entry = 12 + 16 * i;
+        if (uint64_t{u32(entry + 8)} + u32(entry + 12) > font.size()) return false;
+    }
+    return true;
+}
 
 const stbtt_fontinfo* Info(const std::vector<unsigned char>& bytes) {
     return reinterpret_cast<const stbtt_fontinfo*>(bytes.data());
@@ -35,21 +54,25 @@ std::string FontAtlas::FindDefaultFont() {
     }
     candidates.push_back(std::string(SCOOP_FONT_DIR) + "/" + name);
     for (const auto& c : candidates) {
-        if (std::ifstream(c, std::ios::binary).good()) return c;
+        RegularFile::Result result;
+        const int fd = RegularFile::OpenForReading(c, result);
+        if (fd >= 0) {
+            ::close(fd);
+            return c;
+        }
     }
     return {};
 }
 
 bool FontAtlas::Load(const std::string& ttfPath, std::string& error, bool bakeOnDemand) {
-    std::ifstream in(ttfPath, std::ios::binary);
-    if (!in) {
-        error = "cannot read font " + ttfPath;
+    if (const RegularFile::Result read = RegularFile::Read(ttfPath, fontData, kMaxFontBytes); !read.Ok()) {
+        error = "font " + RegularFile::Describe(ttfPath, read);
         return false;
     }
-    fontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     fontInfo.assign(sizeof(stbtt_fontinfo), 0);
     auto* info = reinterpret_cast<stbtt_fontinfo*>(fontInfo.data());
-    if (!stbtt_InitFont(info, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0))) {
+    if (!TablesInside(fontData) ||
+        !stbtt_InitFont(info, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0))) {
         error = "not a TrueType font: " + ttfPath;
         return false;
     }

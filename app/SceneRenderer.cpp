@@ -27,6 +27,8 @@ float PatternOf(const Material& m) {
     if (m.texture == "checker") return SceneRenderer::kChecker;
     if (m.texture == "road") return SceneRenderer::kRoad;
     if (m.texture == "outline") return SceneRenderer::kOutline;
+    // A soft disc of its colour, unlit, like the blob shadows: the light a lamp throws.
+    if (m.texture == "glow") return SceneRenderer::kBlob;
     return SceneRenderer::kPlain;
 }
 

@@ -11,7 +11,9 @@
 #include "app/SceneRenderer.h"
 #include "app/SdlWindow.h"
 #include "app/UiBatch.h"
+#include "engine/core/Input.h"
 #include "engine/core/Ref.h"
+#include "state/PlayMomentReader.h"
 
 namespace scoop {
 
@@ -20,6 +22,8 @@ class AndroidBridge;
 class BridgeHaptics;
 class Engine;
 class Node;
+class Recorder;
+class Replayer;
 class Scene;
 
 // The game a person plays: the engine's frame loop in a window. Each frame reads the
@@ -41,6 +45,14 @@ public:
         // Makes one vibrator bridge; unset means the desktop's (SDL rumble).
         std::function<std::unique_ptr<AndroidBridge>()> makeVibrator;
         bool showStats = false;
+        // Records the game: begun and finished by the caller, who keeps it while the game lives.
+        Recorder* recorder = nullptr;
+        // Plays a recording instead of the platform's input and clock (the SDK's screens close
+        // as recorded); Frame() returns false once it is played out. Kept by the caller.
+        Replayer* replayer = nullptr;
+        // The screen's covered edges in window points (SDL's event coordinates, CSS pixels in
+        // the browser); scaled to drawable pixels for the UI each frame.
+        ScreenInsets safeArea;
     };
 
     explicit WindowedGame(Engine& engine);
@@ -76,6 +88,9 @@ public:
     std::function<void()> beforeFrame;
     // A pointer event as the platform delivers one (window pixels, y up).
     void QueuePointer(const PointerInput& p) { pointers.push_back(p); }
+    // The platform's insets changed (a phone turned, the browser's safe area), in window points.
+    void SetSafeArea(const ScreenInsets& insets) { options.safeArea = insets; }
+    const ScreenInsets& SafeArea() const { return options.safeArea; }
 
     Engine& GetEngine() { return engine; }
     SdlWindow& Window() { return window; }
@@ -89,6 +104,9 @@ private:
     const Scene* fpsScene = nullptr;
     Ref<Node> fpsReadout;
     void HandleEvents();
+    // The platform's pointers to the SDK's screens or the game, the SDK's tick, the game's step;
+    // true when the game stepped.
+    bool Advance(float frameTime);
     void DrawOverlays(float frameTime);
 
     Engine& engine;
@@ -99,6 +117,8 @@ private:
     InputRouter input;
     FrameLimiter limiter;
     AppSdkHost* sdkHost = nullptr;  // owned by the installed SDK
+    bool sdkInstalled = false;
+    PlayMomentReader moments{engine};
     std::shared_ptr<BridgeHaptics> haptics;
     std::vector<PointerInput> pointers;
     bool open = false;
@@ -108,6 +128,9 @@ private:
     double clock = 0.0;  // seconds of play, the SDK's clock
     uint64_t lastTicks = 0;
     float smoothedFrameMs = 16.7f;
+    // The screen the UI was last laid out for.
+    glm::ivec2 laidOutSize{0};
+    ScreenInsets laidOutInsets;
     int drawCalls = 0;
 };
 

@@ -1,7 +1,8 @@
 // The game's content in the browser, in the packs web/dist.mjs writes: the core pack (what
-// every scene shares) before the game starts, a level's pack when the game first asks for its
-// scene (web/platform.js's scoop_web_scene_request). Each pack's files go into the game's file
-// system as they arrive; a pack that fails to arrive waits for the player to try again.
+// every scene shares) before the game starts, the sounds after its first frame, a level's pack
+// when the game first asks for its scene (web/platform.js's scoop_web_scene_request). Each
+// pack's files go into the game's file system as they arrive; a pack that fails to arrive
+// waits for the player to try again (the sounds try again by themselves).
 
 // Reads a pack: "SCPK", the header's length, the header ({files: [[path, size], ...]}), the files.
 export function unpack(buffer, url) {
@@ -66,7 +67,7 @@ export class Content {
   }
 
   // The pack's state, its fetch started once (and again after it failed and the failure was told).
-  pack(url, size, what) {
+  pack(url, size, what, askAgain = this.askAgain) {
     let p = this.packs.get(url);
     if (p) return p;
     p = { arrived: 0, size, files: null, onHand: false, failed: false, error: '' };
@@ -83,7 +84,7 @@ export class Content {
           this.write(p);
           return;
         } catch (e) {
-          if (!(await this.askAgain(what, e, this.started))) {
+          if (!(await askAgain(what, e, this.started))) {
             p.failed = true;
             p.error = String(e.message || e);
             return;
@@ -96,6 +97,17 @@ export class Content {
 
   core() {
     return this.pack(this.assets.core.url, this.assets.core.size, 'the game').promise;
+  }
+
+  // Quietly, again and again until they come: the game plays on without them meanwhile.
+  sounds() {
+    const later = () => new Promise((resolve) => setTimeout(() => resolve(true), 5000));
+    return this.pack(this.assets.sounds.url, this.assets.sounds.size, 'the sounds', later);
+  }
+
+  soundsOnHand() {
+    const p = this.packs.get(this.assets.sounds.url);
+    return !!p && p.onHand;
   }
 
   level(index) {

@@ -1,14 +1,15 @@
 // Writes the browser build's deployable folder from the compiled game (scoop.js, scoop.wasm),
 // the content and the page:
-// - the content in packs: core (what the first level needs besides its own scene: templates,
-//   animators, sounds, materials, the scene list, the font cut down to the game's characters)
-//   and one pack per level with its scene, its navigation mesh and whatever else only it uses;
-//   only files a scene reaches are packed (no level descriptions, no READMEs);
+// - the content in packs: core (what the first level needs besides its own scene and sounds:
+//   templates, animators, materials, the scene list, the font cut down to the game's
+//   characters), the sounds, and one pack per level with its scene, its navigation mesh and
+//   whatever else only it uses; only files a scene reaches are packed (no level descriptions,
+//   no READMEs);
 // - every file under a name with its content hash, except index.html, sw.js and the web app
 //   manifest, which name the others; index.html asks for the first level's files up front;
 // - sw.js, the service worker, with this build's version and file lists;
 // - a .br and a .gz beside every file that they make smaller.
-//   node web/dist.mjs --game DIR --content DIR --font TTF --out DIR [--nav DIR] [--stamp TEXT] [--quick]
+//   node web/dist.mjs --game DIR --content DIR --font TTF --out DIR [--stamp TEXT] [--quick]
 // --quick compresses quickly rather than well (tests that build twice).
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
@@ -21,11 +22,11 @@ import zlib from 'node:zlib';
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 function options(argv) {
-  const o = { nav: '', stamp: '', quick: false, page: here };
+  const o = { stamp: '', quick: false, page: here };
   for (let i = 0; i < argv.length; ++i) {
     const name = argv[i].replace(/^--/, '');
     if (name === 'quick') o.quick = true;
-    else if (['game', 'content', 'font', 'out', 'nav', 'stamp', 'page'].includes(name) && i + 1 < argv.length) o[name] = argv[++i];
+    else if (['game', 'content', 'font', 'out', 'stamp', 'page'].includes(name) && i + 1 < argv.length) o[name] = argv[++i];
     else throw new Error(`unknown or incomplete option ${argv[i]}`);
   }
   for (const need of ['game', 'content', 'font', 'out']) if (!o[need]) throw new Error(`--${need} is needed`);
@@ -59,6 +60,37 @@ export function reachedFiles(content, start) {
   };
   visit(start);
   return seen;
+}
+
+// The content folder's hash as the native game takes it (replay/ContentHash.cpp: 64-bit FNV-1a
+// over each file's path, a zero byte, its bytes and its size in eight little-endian bytes, in
+// path order): a replay saved in the browser, whose content folder holds only the packs that
+// have arrived, names the content the native game plays it back with.
+export function contentHash(content) {
+  const files = [];
+  const walk = (rel) => {
+    for (const e of fs.readdirSync(path.join(content, rel), { withFileTypes: true })) {
+      const name = rel ? `${rel}/${e.name}` : e.name;
+      if (e.isDirectory()) walk(name);
+      else if (e.isFile()) files.push(name);
+    }
+  };
+  walk('');
+  files.sort((a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)));
+  const prime = 0x100000001b3n, mask = (1n << 64n) - 1n;
+  let h = 0xcbf29ce484222325n;
+  const add = (bytes) => {
+    for (const b of bytes) h = ((h ^ BigInt(b)) * prime) & mask;
+  };
+  for (const name of files) {
+    add(Buffer.from(name + '\0'));
+    const bytes = fs.readFileSync(path.join(content, name));
+    add(bytes);
+    const size = Buffer.alloc(8);
+    size.writeBigUInt64LE(BigInt(bytes.length));
+    add(size);
+  }
+  return h.toString(16).padStart(16, '0');
 }
 
 // The characters the game's texts use: printable ASCII (numbers and names are made at run time)
@@ -166,29 +198,29 @@ export function build(o) {
     if (fs.existsSync(path.join(content, mesh))) own.add(mesh);
     return { own, reached: reachedFiles(content, scene) };
   });
+  // The sounds of every level go in a pack of their own, fetched just after the first frame:
+  // nothing is heard before the player first touches the page, and they are most of the bytes.
+  const isSound = (f) => f.startsWith('sounds/');
+  const sounds = new Set(sceneFiles.flatMap(({ reached }) => [...reached].filter(isSound)));
   const core = new Set(['scenes.json', 'materials.json']);
-  for (const f of sceneFiles[0].reached) if (!sceneFiles[0].own.has(f)) core.add(f);
+  for (const f of sceneFiles[0].reached) if (!sceneFiles[0].own.has(f) && !isSound(f)) core.add(f);
   const font = subsetFont(o.font, textCharacters(content));
   const entry = (rel) => ({ path: `/content/${rel}`, bytes: read(rel) });
   const corePack = pack([...[...core].sort().map(entry), { path: '/fonts/DejaVuSans-Bold.ttf', bytes: font }]);
   const coreName = emit('core.pack', corePack);
+  const soundsPack = pack([...sounds].sort().map(entry));
+  const soundsName = emit('sounds.pack', soundsPack);
   const levels = sceneFiles.map(({ own, reached }, i) => {
-    const files = [...own, ...[...reached].filter((f) => !core.has(f) && !own.has(f))];
+    const files = [...own, ...[...reached].filter((f) => !core.has(f) && !own.has(f) && !sounds.has(f))];
     const bytes = pack(files.map(entry));
     return { url: emit(`${path.basename(scenes[i], '.json')}.pack`, bytes), size: bytes.length };
   });
 
-  // The game, the navigation module while the game has one apart, the page's modules, icons.
+  // The game, the page's modules, icons.
   const js = fs.readFileSync(path.join(o.game, 'scoop.js'));
   const gameJs = emit('scoop.js', js);
   const wasm = fs.readFileSync(path.join(o.game, 'scoop.wasm'));
   const gameWasm = emit('scoop.wasm', wasm);
-  let nav = null;
-  if (o.nav) {
-    const js = emit('recast/recast-navigation.wasm.js', fs.readFileSync(path.join(o.nav, 'recast-navigation.wasm.js')));
-    const navWasm = fs.readFileSync(path.join(o.nav, 'recast-navigation.wasm.wasm'));
-    nav = { js, wasm: emit('recast/recast-navigation.wasm.wasm', navWasm), size: navWasm.length };
-  }
   const modules = pageModules(o.page, emit);
   const icons = {};
   for (const f of fs.readdirSync(path.join(o.page, 'icons')).filter((f) => f.endsWith('.png')).sort()) {
@@ -210,8 +242,9 @@ export function build(o) {
     js: { url: gameJs, size: js.length },
     wasm: { url: gameWasm, size: wasm.length },
     core: { url: coreName, size: corePack.length },
+    sounds: { url: soundsName, size: soundsPack.length },
     levels,
-    nav,
+    contentHash: contentHash(content),
   };
   const page = fs.readFileSync(path.join(o.page, 'index.html'), 'utf8');
   const workerSource = fs.readFileSync(path.join(o.page, 'sw.js'), 'utf8');
@@ -224,9 +257,6 @@ export function build(o) {
     `<link rel="preload" href="${gameWasm}" as="fetch" crossorigin>`,
     `<link rel="preload" href="${coreName}" as="fetch" crossorigin>`,
     `<link rel="preload" href="${firstLevel.url}" as="fetch" crossorigin>`,
-    // Its script is imported when the loader starts (preloaded, it takes the main thread
-    // early for nothing measurable).
-    ...(nav ? [`<link rel="preload" href="${nav.wasm}" as="fetch" crossorigin>`] : []),
   ];
   const html = page
     .replace('<!-- scoop:preload -->', preload.join('\n'))
@@ -238,14 +268,13 @@ export function build(o) {
 
   // The service worker: this build's cache, what it takes before the first start, the levels
   // it fetches in the background afterwards.
-  const precache = ['./', 'manifest.webmanifest', gameJs, gameWasm, coreName, firstLevel.url, ...modules,
-    ...Object.values(icons), ...(nav ? [nav.js, nav.wasm] : [])];
+  const precache = ['./', 'manifest.webmanifest', gameJs, gameWasm, coreName, soundsName, firstLevel.url, ...modules,
+    ...Object.values(icons)];
   const worker = workerSource.replace('self.SCOOP_BUILD', JSON.stringify({ version: assets.version, precache, levels: levels.slice(1).map((l) => l.url) }));
   emit('sw.js', Buffer.from(worker), { hashed: false });
 
   const sizes = {};
   for (const name of written) sizes[name] = compress(path.join(out, name), o.quick);
-  fs.writeFileSync(path.join(out, 'sizes.json'), JSON.stringify({ version: assets.version, files: sizes }, null, 1) + '\n');
   return { version: assets.version, sizes };
 }
 

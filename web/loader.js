@@ -1,8 +1,7 @@
 // Loads what the first frame needs, all at once, behind the loading screen (#loading in
 // index.html, in the title screen's colours): the game's script and WebAssembly (compiled
-// while it downloads), the core content pack, the first level's pack and, while the game
-// has one apart, the navigation module. The bar counts their bytes, then the compile and the
-// start. A download that fails shows the same screen with a way to try again; so does a
+// while it downloads), the core content pack and the first level's pack. The bar counts their
+// bytes, then the compile and the start. A download that fails shows the same screen with a way to try again; so does a
 // level's pack that fails after the start, which may also go back to the game.
 import { Content } from './content.js';
 
@@ -88,7 +87,6 @@ function script(url) {
 // open (its level's pack comes at once; the game asks for another one if the save says so).
 export function startLoading(assets, firstScene) {
   const parts = { js: { arrived: 0, size: assets.js.size }, wasm: { arrived: 0, size: assets.wasm.size } };
-  if (assets.nav) parts.nav = { arrived: 0, size: assets.nav.size };
   let stage = 'LOADING';
   let downloaded = 0;
   const progress = () => {
@@ -135,17 +133,6 @@ export function startLoading(assets, firstScene) {
     return {};
   };
 
-  // The navigation module, while the game has one apart.
-  const navigation = assets.nav
-    ? (() => {
-      const compiled = compile(assets.nav.wasm, parts.nav);
-      return untilDone('the game', async () => {
-        const { default: Recast } = await import(new URL(assets.nav.js, location.href).href);
-        return Recast({ instantiateWasm: instantiate(compiled, () => {}) });
-      });
-    })()
-    : Promise.resolve(null);
-
   const instantiateWasm = instantiate(compile(assets.wasm.url, parts.wasm), () => {
     stage = 'STARTING';
     show('STARTING', 0.95);
@@ -154,10 +141,10 @@ export function startLoading(assets, firstScene) {
   return {
     content,
     gameScript,
-    navigation,
     moduleOptions: {
       instantiateWasm,
       scoopContent: content,
+      scoopContentHash: assets.contentHash,
     },
     // preRun: the core pack in the file system before main.
     preRun(m) {
@@ -171,6 +158,7 @@ export function startLoading(assets, firstScene) {
     firstFrame() {
       stage = 'PLAYING';
       content.started = true;
+      content.sounds();
       show('', 1);
       screen.classList.add('gone');
     },

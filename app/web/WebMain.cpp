@@ -27,14 +27,19 @@
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/ReplayExport.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "replay/Recorder.h"
+#include "engine/ui/UiBounds.h"
+#include "feedback/LaunchScreen.h"
 #include "levels/SceneTransition.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
@@ -53,12 +58,16 @@ struct WebOptions {
 // The browser's frame callback comes at the display's rate (120 Hz on some phones); the game
 // steps at most at its own target.
 constexpr double kFrameSlackMs = 2.0;
+// The game's recording in memory covers the last half hour of play (a couple of megabytes).
+constexpr double kRecordedSeconds = 30.0 * 60.0;
 
 struct WebApp {
     Engine engine{{Paths::ContentPath()}};
     WindowedGame game{engine};
+    std::unique_ptr<Recorder> recorder;  // made before the game opens, gone before it closes
     std::unique_ptr<WindowedBot> bot;
     bool withBot = false;
+    bool audioOpen = false;
     int firstScene = -1;  // until its files have arrived and it is open
     int64_t frames = 0;
     int64_t savesSynced = 0;
@@ -66,6 +75,8 @@ struct WebApp {
     double frameMsSum = 0.0;  // time inside Frame, for status()
     int cssWidth = 0;
     int cssHeight = 0;
+    bool waitingForTurn = false;
+    bool pausedByTurn = false;
 };
 
 WebApp* app = nullptr;  // lives as long as the page: the main loop never returns
@@ -100,15 +111,46 @@ bool ParseArguments(int argc, char** argv, WebOptions& o, std::string& error) {
     return true;
 }
 
-// The canvas follows the page's viewport (portrait on a phone, turned with it), drawn at the
-// device pixel ratio (SDL's high-DPI window).
+// The canvas follows the page's portrait frame (the whole viewport on a phone held upright),
+// drawn at the device pixel ratio (SDL's high-DPI window), with the frame's covered edges.
 void FollowCanvasSize() {
     int cw = 0, ch = 0;
     scoop_web_viewport_size(&cw, &ch);
+    ScreenInsets in;
+    scoop_web_safe_area(&in.top, &in.right, &in.bottom, &in.left);
+    if (!(in == app->game.SafeArea())) app->game.SetSafeArea(in);
     if (cw <= 0 || ch <= 0 || (cw == app->cssWidth && ch == app->cssHeight)) return;
     app->cssWidth = cw;
     app->cssHeight = ch;
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), cw, ch);
+}
+
+// While the page asks to turn the phone the game waits, and goes on once it is upright again
+// (unless the player had paused it).
+void FollowOrientation() {
+    const bool turn = scoop_web_turn_needed() != 0;
+    if (turn == app->waitingForTurn) return;
+    app->waitingForTurn = turn;
+    if (turn) {
+        app->pausedByTurn = !app->game.Paused();
+        app->game.SetPaused(true);
+    } else if (app->pausedByTurn) {
+        app->pausedByTurn = false;
+        app->game.SetPaused(false);
+    }
+}
+
+// Tells the page what the first scene's load found in the stored save: the game plays on.
+void NoteSaveState() {
+    if (!SaveSystem::ProgressNotKept().empty()) {
+        scoop_web_note(
+            "Your saved game could not be read just now, so this game will not be saved. Reload the page "
+            "to try again.",
+            0);
+    } else if (!SaveSystem::KeptAside().empty()) {
+        scoop_web_note("Your saved game was damaged. It has been kept aside, and a new game has started.",
+                       12);
+    }
 }
 
 // Opens the first scene once its files are on hand; until then the page's loading screen shows.
@@ -124,6 +166,7 @@ bool FirstSceneOpen() {
     }
     app->firstScene = -1;
     if (app->withBot) app->bot = std::make_unique<WindowedBot>(app->game);
+    NoteSaveState();
     app->savesSynced = SaveSystem::WriteCount();
     return true;
 }
@@ -135,14 +178,18 @@ void Frame() {
     if (app->lastFrameMs > 0.0 && now - app->lastFrameMs < 1000.0 / rate - kFrameSlackMs) return;
     app->lastFrameMs = now;
     FollowCanvasSize();
+    FollowOrientation();
     app->game.Frame();
     app->game.Present();
     app->frameMsSum += emscripten_get_now() - now;
     ++app->frames;
     if (app->frames == 1) scoop_web_first_frame();
-    // The audio device after the first frame: Web Audio stays silent until the player first
-    // touches the page anyway, and creating it is a good part of the start on a slow phone.
-    if (app->frames == 2) {
+    // The audio device once the sounds have come, after the first frame: Web Audio stays
+    // silent until the player first touches the page anyway, and creating it is a good part of
+    // the start on a slow phone. Clips asked for before are asked for again.
+    if (!app->audioOpen && app->frames >= 2 && scoop_web_sounds_ready() != 0) {
+        app->audioOpen = true;
+        Audio::ResetClips();
         AudioDevice::Open();
         if (app->game.InBackground()) Audio::Backend().SetMuted(true);
     }
@@ -160,6 +207,24 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
         app->game.EnterForeground();
     }
     return EM_FALSE;
+}
+
+// The whole content's hash, which the page has from its build: the content folder here holds
+// only the packs that have arrived, which a replay must not be named after.
+std::optional<uint64_t> ContentHashOfBuild() {
+    char text[32] = {};
+    scoop_web_content_hash(text, static_cast<int>(sizeof text));
+    char* end = nullptr;
+    const unsigned long long hash = std::strtoull(text, &end, 16);
+    if (text[0] == '\0' || !end || *end != '\0') return std::nullopt;
+    return static_cast<uint64_t>(hash);
+}
+
+// The settings' "SAVE REPLAY": the recording so far, as a file the browser downloads.
+void SaveReplay() {
+    if (!app->recorder) return;
+    const std::vector<uint8_t> bytes = ReplayFile::Encode(app->recorder->Snapshot());
+    scoop_web_save_file(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 }  // namespace
@@ -181,8 +246,36 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
         s["savesWritten"] = SaveSystem::WriteCount();
         s["paused"] = app->game.Paused();
         s["muted"] = Audio::Backend().IsMuted();
+        // What reaches Web Audio: the context's state, the loops playing and the clips last
+        // started on the other voices.
+        static const char* const kAudioStates[] = {"none", "suspended", "running", "closed"};
+        const int state = scoop_web_audio_state();
+        s["audioContext"] = kAudioStates[state >= 0 && state <= 3 ? state : 0];
+        nlohmann::json voices = nlohmann::json::array(), loops = nlohmann::json::array();
+        if (const auto* al = dynamic_cast<const OpenAlAudioBackend*>(&Audio::Backend())) {
+            s["voices"] = al->Voices().size();
+            for (const auto& v : al->Voices()) {
+                if (v.looping && v.playing) loops.push_back(v.clipName);
+                if (!v.looping && !v.clipName.empty()) voices.push_back(v.clipName);
+            }
+        }
+        s["sounds"] = voices;
+        s["loops"] = loops;
         s["screen"] = {Screen::width, Screen::height};
         s["meanFrameMs"] = app->frames > 0 ? app->frameMsSum / static_cast<double>(app->frames) : 0.0;
+        const ScreenInsets& in = app->game.SafeArea();
+        s["safeArea"] = {{"top", in.top}, {"right", in.right}, {"bottom", in.bottom}, {"left", in.left}};
+        // The HUD in CSS pixels from the canvas's top left corner (the page adds the frame's place).
+        Vec2 lo(0.0f), hi(0.0f);
+        if (scene && app->cssWidth > 0 && UiBounds::Visible(*scene, lo, hi)) {
+            const float perPoint = static_cast<float>(Screen::width) / static_cast<float>(app->cssWidth);
+            s["hud"] = {{"x", lo.x / perPoint},
+                        {"y", (static_cast<float>(Screen::height) - hi.y) / perPoint},
+                        {"width", (hi.x - lo.x) / perPoint},
+                        {"height", (hi.y - lo.y) / perPoint}};
+        }
+        const LaunchScreen* title = scene ? scene->FindComponent<LaunchScreen>() : nullptr;
+        s["title"] = title != nullptr && title->IsActiveAndEnabled();
         if (gc) {
             if (const Node* truck = gc->Player.Get()) {
                 const Vec3 p = truck->Position();
@@ -198,6 +291,11 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
     }
     text = s.dump();
     return text.c_str();
+}
+
+// The settings' "SAVE REPLAY", for the page's tests.
+EMSCRIPTEN_KEEPALIVE void scoop_save_replay() {
+    if (app) ReplayExport::Request();
 }
 
 // What a hidden page does (pause, mute, write the save to storage), for the page's tests.
@@ -228,7 +326,16 @@ int main(int argc, char** argv) {
     Random::InitState(options.seed);
 
     app = new WebApp();
+    // Recorded from the storage as loaded, so a replay starts from the same save.
+    app->recorder = std::make_unique<Recorder>(Recorder::Options{{}, Paths::ContentPath(), options.seed,
+                                                                 options.level, !options.level, true, "",
+                                                                 kRecordedSeconds, true, ContentHashOfBuild()});
+    if (!app->recorder->Begin(error)) {
+        std::fprintf(stderr, "scoop: no recording of this game: %s\n", error.c_str());
+        app->recorder.reset();
+    }
     WindowedGame::Options o;
+    o.recorder = app->recorder.get();
     int w = 0, h = 0;
     scoop_web_viewport_size(&w, &h);
     o.window.width = w > 0 ? w : 390;
@@ -236,13 +343,15 @@ int main(int argc, char** argv) {
     // Multisampling at three device pixels per point is mostly cost on a phone.
     o.window.msaaSamples = 0;
     o.limitFrameRate = false;
-    o.openAudio = false;  // after the first frame
+    o.openAudio = false;  // once the sounds have come
     o.makeVibrator = [] { return std::unique_ptr<AndroidBridge>(std::make_unique<WebBridge>()); };
     if (!app->game.Open(o, error)) {
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
         return 1;
     }
     app->game.onBackground = [] { SyncStorage(); };
+    // The title screen greets a player who opens the game; a link to a level goes straight in.
+    LaunchScreen::pending = !options.level;
     if (!GameStart::PrepareFirstScene(app->engine, options.level, app->firstScene, error)) {
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
         return 1;
@@ -251,6 +360,7 @@ int main(int argc, char** argv) {
     app->engine.SetSceneFiles(std::make_unique<WebSceneFiles>());
     // A level chosen on the map whose files are still on their way loads behind the overlay.
     app->engine.onSceneArriving = [](const std::shared_ptr<AsyncSceneLoad>& load) { SceneTransition::Cover(load); };
+    ReplayExport::SetHandler(SaveReplay);
     // Browsers start Web Audio suspended until the player touches the page.
     scoop_web_resume_audio_on_input();
     app->savesSynced = SaveSystem::WriteCount();

@@ -28,10 +28,10 @@ target_link_options(scoop PRIVATE
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
   -sENVIRONMENT=web
   -lidbfs.js
-  "SHELL:-sEXPORTED_FUNCTIONS=_main,_scoop_status_json,_scoop_background,_scoop_choose_level"
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_scoop_status_json,_scoop_background,_scoop_save_replay,_scoop_choose_level"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/platform.js")
-set_property(TARGET scoop APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/nav-bridge.js;${CMAKE_SOURCE_DIR}/web/platform.js")
+set_property(TARGET scoop APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/platform.js")
 
 # The deployable folder. The content goes in packs the page fetches (the first level's before
 # the first frame, the others when the game asks for them), so nothing of it is linked in.
@@ -42,10 +42,6 @@ file(GLOB web_page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.js ${CMAKE_SOURCE
   ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/icons/*.png)
 set(web_dist_args --game ${CMAKE_BINARY_DIR}/out --content ${CMAKE_SOURCE_DIR}/content --font ${scoop_font}
   --page ${CMAKE_SOURCE_DIR}/web --out ${SCOOP_WEB_OUT})
-# The navigation module, while the game's navigation runs in a WebAssembly module of its own.
-set(web_nav_dir ${CMAKE_SOURCE_DIR}/web/node_modules/@recast-navigation/wasm/dist)
-list(APPEND web_dist_args --nav ${web_nav_dir})
-list(APPEND web_page ${web_nav_dir}/recast-navigation.wasm.js ${web_nav_dir}/recast-navigation.wasm.wasm)
 # The same arguments for the browser tests that write builds of their own (a new build
 # replacing an old one).
 list(JOIN web_dist_args "\", \"" web_dist_json)

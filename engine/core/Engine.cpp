@@ -93,6 +93,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     accumulator = 0.0;
     Time::fixedDeltaTime = scene->FixedTimeStep();
     scene->GetSystem<UiSystem>();
+    if (onSceneActivating) onSceneActivating(*scene);
     scene->Activate();
     if (onSceneStarted) onSceneStarted(*scene);
 }
@@ -179,6 +180,7 @@ void Engine::Step(float frameTime) {
     // 1. Platform input: pointer events go to UI elements.
     pointerBatch.swap(pointerQueue);
     pointerQueue.clear();
+    if (onStepInput) onStepInput(pointerBatch);
     if (!pointerBatch.empty()) scene->GetSystem<UiSystem>().Dispatch(*scene, pointerBatch);
     pointerBatch.clear();
 

@@ -59,6 +59,12 @@ public:
     std::function<void(Scene&)> onSceneStarted;
     // Called when a requested switch waits for its scene's files (the app covers the wait).
     std::function<void(const std::shared_ptr<AsyncSceneLoad>&)> onSceneArriving;
+    // Between two scenes: the old one is gone and the new one built, not yet woken (a
+    // recording can start over from here).
+    std::function<void(Scene&)> onSceneActivating;
+    // Sees the pointer input of every frame as the frame takes it, before anything runs (a
+    // recording keeps it).
+    std::function<void(const std::vector<PointerInput>&)> onStepInput;
     // The last scene load error (a bad file stops that load; the game stays where it was).
     const std::string& LastError() const { return lastError; }
 

@@ -1,6 +1,7 @@
 // What the browser tests and the measurements share: the build served by scripts/serve-web on
 // a free loopback port, headless Chromium at a phone's viewport, the phone profiles (network
-// and CPU throttling through the DevTools protocol) and a recorder of the network events.
+// and CPU throttling through the DevTools protocol), a recorder of the network events, and a
+// wait on the game's status.
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import net from 'node:net';
@@ -42,21 +43,19 @@ function listening(port) {
   });
 }
 
-// scripts/serve-web over `dir` (build/web unless given); stop() ends it.
+// scripts/serve-web over `dir` (build/web unless given): { server, base, port, stop() }.
 export async function serve(dir = path.join(root, 'build/web')) {
   const port = await freePort();
   const log = !!process.env.SCOOP_SERVE_LOG;
   const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), '--dir', dir, ...(log ? ['--log'] : [])],
     { stdio: ['ignore', log ? 'inherit' : 'ignore', 'ignore'] });
   for (let i = 0; i < 100 && !(await listening(port)); ++i) await new Promise((r) => setTimeout(r, 100));
-  return { base: `http://127.0.0.1:${port}`, port, stop: () => server.kill() };
+  return { server, base: `http://127.0.0.1:${port}`, port, stop: () => server.kill() };
 }
 
-export function launch() {
-  return chromium.launch({
-    executablePath: process.env.SCOOP_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
-  });
+export function launch(args = []) {
+  return chromium.launch({ executablePath: process.env.SCOOP_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', ...args] });
 }
 
 // Applies a profile to a page through its DevTools session.
@@ -129,3 +128,17 @@ export const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length ? (s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2) : NaN;
 };
+
+// Polls window.scoop.status() (with the page's own counters) until `predicate` holds.
+export async function waitFor(page, what, predicate, timeoutMs, errors = []) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await page.evaluate(() => (window.scoop ? { ...window.scoop.status(), syncs: window.scoop.syncs,
+      syncing: window.scoop.syncing, syncFailures: window.scoop.syncFailures, note: window.scoop.note,
+      errors: window.scoop.errors } : null));
+    if (last && predicate(last)) return last;
+    await page.waitForTimeout(250);
+  }
+  throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(last)}; page errors ${errors}`);
+}

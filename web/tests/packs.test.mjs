@@ -1,6 +1,6 @@
-// The browser build's content packs: each level opens and plays from the core pack and its own
-// pack alone (the native game run headless on a content folder made of nothing else), and the
-// packs hold nothing the game does not read.
+// The browser build's content packs: each level opens and plays from the core pack, the sounds
+// and its own pack alone (the native game run headless on a content folder made of nothing
+// else), and the packs hold nothing the game does not read.
 //   node --test web/tests/
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -20,8 +20,8 @@ const read = (url) => {
   return unpack(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length), url);
 };
 
-test('every level plays from the core pack and its own pack alone', { skip: !fs.existsSync(scoop) && 'no build/release/scoop' }, () => {
-  const core = read(assets.core.url);
+test('every level plays from the core pack, the sounds and its own pack alone', { skip: !fs.existsSync(scoop) && 'no build/release/scoop' }, () => {
+  const core = [...read(assets.core.url), ...read(assets.sounds.url)];
   assets.levels.forEach((level, index) => {
     const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'scoop-pack-'));
     try {
@@ -37,15 +37,18 @@ test('every level plays from the core pack and its own pack alone', { skip: !fs.
       const summary = JSON.parse(run.stdout.trim().split('\n').pop());
       assert.equal(summary.scene, index, `level ${index + 1}`);
       // A navigation mesh missing from the pack would be built again at load, with a log line.
-      assert.doesNotMatch(run.stdout + run.stderr, /building it instead|Scene load failed|unknown template|cannot be read/, `level ${index + 1}`);
+      assert.doesNotMatch(run.stdout + run.stderr, /building it instead|Scene load failed|unknown template|cannot be read|Audio clip/,
+        `level ${index + 1}`);
     } finally {
       fs.rmSync(tmp, { recursive: true, force: true });
     }
   });
 });
 
-test('the packs hold only what the game reads, each file once on the way to a level', () => {
-  const core = read(assets.core.url).map((f) => f.path);
+test('the packs hold only what the game reads, and a level\'s pack nothing core or the sounds have', () => {
+  const sounds = read(assets.sounds.url).map((f) => f.path);
+  assert.ok(sounds.length > 0 && sounds.every((f) => f.startsWith('/content/sounds/')), `${sounds}`);
+  const core = [...read(assets.core.url).map((f) => f.path), ...sounds];
   assert.ok(core.includes('/fonts/DejaVuSans-Bold.ttf'));
   assert.ok(core.includes('/content/scenes.json'));
   assets.levels.forEach((level, index) => {
@@ -54,6 +57,7 @@ test('the packs hold only what the game reads, each file once on the way to a le
     assert.ok(own.includes(scene), `${level.url} holds ${scene}`);
     for (const f of own) assert.ok(!core.includes(f), `${f} is in the core pack and in ${level.url}`);
   });
+  // A template that some levels share but level 1 does not comes with each of them.
   const all = [core, ...assets.levels.map((l) => read(l.url).map((f) => f.path))].flat();
   for (const f of all) assert.doesNotMatch(f, /README|\/levels\/|demo\.json|\.md$/, f);
   // The font holds the game's characters only: a small part of the full one.

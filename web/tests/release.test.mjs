@@ -79,6 +79,8 @@ test('a first visit downloads at most 1.2 MB before the first frame, compressed,
   const before = [...net.requests.values()].filter((r) => r.start <= at);
   const levelPacks = before.map((r) => r.url).filter((u) => /\/level_\d+\.[0-9a-f]{10}\.pack$/.test(u));
   assert.deepEqual(levelPacks, [`${server.base}/${assets.levels[0].url}`]);
+  // The sounds come once the game is drawn: nothing is heard before the first touch.
+  assert.ok(!before.some((r) => r.url.endsWith(assets.sounds.url)), 'the sounds came before the first frame');
   for (const r of before.filter((r) => /\.(wasm|js|pack)$/.test(r.url))) assert.equal(r.encoding, 'br', r.url);
   assert.equal((await page.evaluate(() => window.scoop.status())).scene, 0);
   visit = { context, page };
