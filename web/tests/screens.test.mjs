@@ -95,8 +95,9 @@ for (const [k, v] of viewports.entries()) {
         await shot(page, `web-${v.name}-turn.png`);
       } else {
         assert.equal(s.paused, false);
-        // The 3D view reaches into the notch and the home indicator's strip.
-        const top = Math.max(1, Math.round(v.insets.top * v.ratio));
+        // The 3D view reaches into the notch and the home indicator's strip (or the top 24 points
+        // where there is no notch: the town's edge, its wall and the grass beyond, lies there).
+        const top = Math.max(Math.round(24 * v.ratio), Math.round(v.insets.top * v.ratio));
         assert.ok(distinctColours(png, 0, 0, png.width, top + 1) > 3, 'the view fills the notch strip');
         await shot(page, `web-${v.name}.png`);
       }
