@@ -72,6 +72,7 @@ public:
     // The frame drawn by the last Frame(), RGB rows top to bottom.
     std::vector<uint8_t> ReadPixels() const;
     bool Paused() const { return paused; }
+    bool InBackground() const { return inBackground; }
     void SetPaused(bool p) { paused = p; }
     // Focus lost or gone to the background: pause, mute, then onBackground.
     void EnterBackground();

@@ -30,8 +30,21 @@ target_include_directories(scoop::recast SYSTEM INTERFACE "${web_prefix}/include
 target_link_libraries(scoop::recast INTERFACE
   "${web_prefix}/lib/libDetourCrowd.a" "${web_prefix}/lib/libDetour.a" "${web_prefix}/lib/libRecast.a")
 
+# emcc runs Debian's JavaScript optimiser when it links, which needs Debian's node packages;
+# set here, a rebuild with plain `cmake --build` finds them too.
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # The scene and animation loaders catch the JSON parser's errors.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions by default; "js" (emscripten's emulation through JavaScript, for
+# browsers without them) sends every call that might throw through a JavaScript trampoline.
+set(SCOOP_WEB_EXCEPTIONS "wasm" CACHE STRING "how the browser build throws: wasm or js")
+if(SCOOP_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+else()
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+endif()
 # libc++ 13 has coroutines only as <experimental/coroutine> (engine/core/Coroutine.h picks it).
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -1,7 +1,9 @@
 // The game in the browser: the same windowed game (SDL2 over WebGL2, OpenAL over Web Audio),
 // stepped from the browser's frame callback, with the save in IndexedDB. The page
-// (web/index.html) mounts the storage, loads the navigation module, passes the query
-// (?level=N, ?bot=1, ?seed=N) as arguments and reads window.scoop.status().
+// (web/index.html) mounts the storage, puts the content every scene shares in /content, passes
+// the query (?level=N, ?bot=1, ?seed=N) as arguments and reads window.scoop.status(). A level's
+// own files come when the game first asks for them (WebSceneFiles): the first scene opens
+// once its files are there, and a level chosen later loads behind the loading overlay.
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -14,10 +16,12 @@
 #include <optional>
 #include <string>
 
+#include "app/AudioDevice.h"
 #include "app/WindowedBot.h"
 #include "app/WindowedGame.h"
 #include "app/web/WebBridge.h"
 #include "app/web/WebPlatform.h"
+#include "app/web/WebSceneFiles.h"
 #include "bot/GameStart.h"
 #include "bot/PlayerBot.h"
 #include "engine/EngineComponents.h"
@@ -36,6 +40,7 @@
 #include "replay/Recorder.h"
 #include "engine/ui/UiBounds.h"
 #include "feedback/LaunchScreen.h"
+#include "levels/SceneTransition.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
 #include "state/SaveSystem.h"
@@ -61,6 +66,9 @@ struct WebApp {
     WindowedGame game{engine};
     std::unique_ptr<Recorder> recorder;  // made before the game opens, gone before it closes
     std::unique_ptr<WindowedBot> bot;
+    bool withBot = false;
+    bool audioOpen = false;
+    int firstScene = -1;  // until its files have arrived and it is open
     int64_t frames = 0;
     int64_t savesSynced = 0;
     double lastFrameMs = 0.0;
@@ -132,7 +140,39 @@ void FollowOrientation() {
     }
 }
 
+// Tells the page what the first scene's load found in the stored save: the game plays on.
+void NoteSaveState() {
+    if (!SaveSystem::ProgressNotKept().empty()) {
+        scoop_web_note(
+            "Your saved game could not be read just now, so this game will not be saved. Reload the page "
+            "to try again.",
+            0);
+    } else if (!SaveSystem::KeptAside().empty()) {
+        scoop_web_note("Your saved game was damaged. It has been kept aside, and a new game has started.",
+                       12);
+    }
+}
+
+// Opens the first scene once its files are on hand; until then the page's loading screen shows.
+bool FirstSceneOpen() {
+    if (app->firstScene < 0) return true;
+    WebSceneFiles files;
+    if (!files.Request(app->firstScene).onHand) return false;
+    std::string error;
+    if (!app->engine.LoadSceneNow(app->firstScene, error)) {
+        std::fprintf(stderr, "scoop: %s\n", error.c_str());
+        emscripten_cancel_main_loop();
+        return false;
+    }
+    app->firstScene = -1;
+    if (app->withBot) app->bot = std::make_unique<WindowedBot>(app->game);
+    NoteSaveState();
+    app->savesSynced = SaveSystem::WriteCount();
+    return true;
+}
+
 void Frame() {
+    if (!FirstSceneOpen()) return;
     const double now = emscripten_get_now();
     const int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
     if (app->lastFrameMs > 0.0 && now - app->lastFrameMs < 1000.0 / rate - kFrameSlackMs) return;
@@ -144,6 +184,15 @@ void Frame() {
     app->frameMsSum += emscripten_get_now() - now;
     ++app->frames;
     if (app->frames == 1) scoop_web_first_frame();
+    // The audio device once the sounds have come, after the first frame: Web Audio stays
+    // silent until the player first touches the page anyway, and creating it is a good part of
+    // the start on a slow phone. Clips asked for before are asked for again.
+    if (!app->audioOpen && app->frames >= 2 && scoop_web_sounds_ready() != 0) {
+        app->audioOpen = true;
+        Audio::ResetClips();
+        AudioDevice::Open();
+        if (app->game.InBackground()) Audio::Backend().SetMuted(true);
+    }
     if (SaveSystem::WriteCount() != app->savesSynced) {
         app->savesSynced = SaveSystem::WriteCount();
         SyncStorage();
@@ -158,6 +207,17 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
         app->game.EnterForeground();
     }
     return EM_FALSE;
+}
+
+// The whole content's hash, which the page has from its build: the content folder here holds
+// only the packs that have arrived, which a replay must not be named after.
+std::optional<uint64_t> ContentHashOfBuild() {
+    char text[32] = {};
+    scoop_web_content_hash(text, static_cast<int>(sizeof text));
+    char* end = nullptr;
+    const unsigned long long hash = std::strtoull(text, &end, 16);
+    if (text[0] == '\0' || !end || *end != '\0') return std::nullopt;
+    return static_cast<uint64_t>(hash);
 }
 
 // The settings' "SAVE REPLAY": the recording so far, as a file the browser downloads.
@@ -243,6 +303,12 @@ EMSCRIPTEN_KEEPALIVE void scoop_background() {
     if (app) app->game.EnterBackground();
 }
 
+// What a tap on a level of the world map ends in, for the page's tests: the game's level load.
+EMSCRIPTEN_KEEPALIVE void scoop_choose_level(int index) {
+    GameController* gc = GameController::instance.Get();
+    if (gc && index >= 0 && index < SceneManager::SceneCount()) gc->LoadLevel(index);
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -261,8 +327,9 @@ int main(int argc, char** argv) {
 
     app = new WebApp();
     // Recorded from the storage as loaded, so a replay starts from the same save.
-    app->recorder = std::make_unique<Recorder>(Recorder::Options{
-        {}, Paths::ContentPath(), options.seed, options.level, !options.level, true, "", kRecordedSeconds, true});
+    app->recorder = std::make_unique<Recorder>(Recorder::Options{{}, Paths::ContentPath(), options.seed,
+                                                                 options.level, !options.level, true, "",
+                                                                 kRecordedSeconds, true, ContentHashOfBuild()});
     if (!app->recorder->Begin(error)) {
         std::fprintf(stderr, "scoop: no recording of this game: %s\n", error.c_str());
         app->recorder.reset();
@@ -276,6 +343,7 @@ int main(int argc, char** argv) {
     // Multisampling at three device pixels per point is mostly cost on a phone.
     o.window.msaaSamples = 0;
     o.limitFrameRate = false;
+    o.openAudio = false;  // once the sounds have come
     o.makeVibrator = [] { return std::unique_ptr<AndroidBridge>(std::make_unique<WebBridge>()); };
     if (!app->game.Open(o, error)) {
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
@@ -284,21 +352,14 @@ int main(int argc, char** argv) {
     app->game.onBackground = [] { SyncStorage(); };
     // The title screen greets a player who opens the game; a link to a level goes straight in.
     LaunchScreen::pending = !options.level;
-    if (!GameStart::OpenFirstScene(app->engine, options.level, error)) {
+    if (!GameStart::PrepareFirstScene(app->engine, options.level, app->firstScene, error)) {
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
         return 1;
     }
-    if (options.bot) app->bot = std::make_unique<WindowedBot>(app->game);
-    // What the first scene's load found in the stored save, told on the page: the game plays on.
-    if (!SaveSystem::ProgressNotKept().empty()) {
-        scoop_web_note(
-            "Your saved game could not be read just now, so this game will not be saved. Reload the page "
-            "to try again.",
-            0);
-    } else if (!SaveSystem::KeptAside().empty()) {
-        scoop_web_note("Your saved game was damaged. It has been kept aside, and a new game has started.",
-                       12);
-    }
+    app->withBot = options.bot;
+    app->engine.SetSceneFiles(std::make_unique<WebSceneFiles>());
+    // A level chosen on the map whose files are still on their way loads behind the overlay.
+    app->engine.onSceneArriving = [](const std::shared_ptr<AsyncSceneLoad>& load) { SceneTransition::Cover(load); };
     ReplayExport::SetHandler(SaveReplay);
     // Browsers start Web Audio suspended until the player touches the page.
     scoop_web_resume_audio_on_input();
