@@ -79,6 +79,8 @@ try {
   scoop.status = () => JSON.parse(module.UTF8ToString(module._scoop_status_json()));
   scoop.sync = sync;
   scoop.background = () => module._scoop_background();
+  scoop.takeFrameTimes = () => JSON.parse(module.UTF8ToString(module._scoop_take_frame_times()));
+  scoop.chooseLevel = (index) => module._scoop_choose_level(index);
   scoop.fs = module.FS;
   // A closed tab or a page sent away still writes the last save.
   addEventListener('pagehide', sync);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/WindowedBot.h"
 #include "app/WindowedGame.h"
@@ -59,6 +60,14 @@ struct WebApp {
     double frameMsSum = 0.0;  // time inside Frame, for status()
     int cssWidth = 0;
     int cssHeight = 0;
+    // The last frames' durations (ms), handed to the benchmark by scoop_take_frame_times.
+    std::vector<float> frameTimes;
+    // A level chosen through scoop_choose_level: asked for at the next frame, as a tap on the
+    // world map is; openMs runs from that frame's start to the end of the new level's first.
+    int chooseLevel = -1;
+    double chooseStartMs = -1.0;
+    const Scene* chooseFrom = nullptr;
+    double lastOpenMs = -1.0;
 };
 
 WebApp* app = nullptr;  // lives as long as the page: the main loop never returns
@@ -110,9 +119,23 @@ void Frame() {
     if (app->lastFrameMs > 0.0 && now - app->lastFrameMs < 1000.0 / rate - kFrameSlackMs) return;
     app->lastFrameMs = now;
     FollowCanvasSize();
+    if (app->chooseLevel >= 0) {
+        if (GameController* gc = GameController::instance.Get()) {
+            app->chooseStartMs = now;
+            app->chooseFrom = app->engine.ActiveScene();
+            gc->LoadLevel(app->chooseLevel);
+        }
+        app->chooseLevel = -1;
+    }
     app->game.Frame();
     app->game.Present();
-    app->frameMsSum += emscripten_get_now() - now;
+    const double end = emscripten_get_now();
+    app->frameMsSum += end - now;
+    if (app->frameTimes.size() < 100000) app->frameTimes.push_back(static_cast<float>(end - now));
+    if (app->chooseStartMs >= 0.0 && app->engine.ActiveScene() != app->chooseFrom) {
+        app->lastOpenMs = end - app->chooseStartMs;
+        app->chooseStartMs = -1.0;
+    }
     ++app->frames;
     if (app->frames == 1) scoop_web_first_frame();
     if (SaveSystem::WriteCount() != app->savesSynced) {
@@ -152,6 +175,7 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
         s["muted"] = Audio::Backend().IsMuted();
         s["screen"] = {Screen::width, Screen::height};
         s["meanFrameMs"] = app->frames > 0 ? app->frameMsSum / static_cast<double>(app->frames) : 0.0;
+        s["lastOpenMs"] = app->lastOpenMs;
         if (gc) {
             if (const Node* truck = gc->Player.Get()) {
                 const Vec3 p = truck->Position();
@@ -167,6 +191,19 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
     }
     text = s.dump();
     return text.c_str();
+}
+
+// The durations of the frames since the last call, in ms, as JSON; for the benchmark.
+EMSCRIPTEN_KEEPALIVE const char* scoop_take_frame_times() {
+    static std::string text;
+    text = app ? nlohmann::json(app->frameTimes).dump() : "[]";
+    if (app) app->frameTimes.clear();
+    return text.c_str();
+}
+
+// Chooses a level as a tap on the world map does, at the next frame; for the benchmark.
+EMSCRIPTEN_KEEPALIVE void scoop_choose_level(int index) {
+    if (app) app->chooseLevel = index;
 }
 
 // What a hidden page does (pause, mute, write the save to storage), for the page's tests.
@@ -191,6 +228,7 @@ int main(int argc, char** argv) {
     Random::InitState(options.seed);
 
     app = new WebApp();
+    app->frameTimes.reserve(100000);
     WindowedGame::Options o;
     int w = 0, h = 0;
     scoop_web_viewport_size(&w, &h);

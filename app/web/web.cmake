@@ -25,7 +25,7 @@ target_link_options(scoop PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -lidbfs.js
-  "SHELL:-sEXPORTED_FUNCTIONS=_main,_scoop_status_json,_scoop_background"
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_scoop_status_json,_scoop_background,_scoop_take_frame_times,_scoop_choose_level"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/platform.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
