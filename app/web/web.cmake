@@ -31,3 +31,8 @@ target_link_options(scoop PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${scoop_font}@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET scoop APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/nav-bridge.js;${CMAKE_SOURCE_DIR}/web/platform.js")
+# Function names kept in scoop.wasm, for a browser profile: cmake -DSCOOP_WEB_PROFILE=ON.
+option(SCOOP_WEB_PROFILE "Keep function names in scoop.wasm for profiling" OFF)
+if(SCOOP_WEB_PROFILE)
+  target_link_options(scoop PRIVATE --profiling-funcs)
+endif()
