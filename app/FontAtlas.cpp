@@ -98,17 +98,22 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
     for (char32_t cp = 160; cp < 256; ++cp) bake(cp);
     for (char32_t cp : {U'\u20AC', U'\u2026', U'\u2022', U'\u2713'}) bake(cp);
     missing = glyphs[U'?'];
+    atlas = std::move(pixels);
+    Upload();
+    return true;
+}
 
+void FontAtlas::Upload() {
+    if (atlas.empty()) return;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    return true;
 }
 
 const FontAtlas::Glyph& FontAtlas::Get(char32_t codepoint) const {

@@ -35,6 +35,10 @@ public:
     // Bakes and uploads (needs a GL context); false and an error when the font is unreadable.
     bool Load(const std::string& ttfPath, std::string& error);
     bool Loaded() const { return texture != 0; }
+    // A lost GL context took the texture; Upload makes it again from the baked atlas.
+    void ContextLost() { texture = 0; }
+    bool Baked() const { return !atlas.empty(); }
+    void Upload();
     GLuint Texture() const { return texture; }
 
     const Glyph& Get(char32_t codepoint) const;
@@ -50,6 +54,7 @@ public:
 private:
     std::vector<unsigned char> fontData;
     std::vector<unsigned char> fontInfo;  // stbtt_fontinfo, kept opaque here
+    std::vector<unsigned char> atlas;     // the baked distance fields, kept for a new context
     std::unordered_map<char32_t, Glyph> glyphs;
     Glyph missing;
     float scale = 0.0f;

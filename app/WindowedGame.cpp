@@ -38,7 +38,7 @@ WindowedGame::~WindowedGame() {
 bool WindowedGame::Open(const Options& o, std::string& error) {
     options = o;
     if (!window.Open(options.window, error)) return false;
-    if (!renderer.Init(error) || !ui.Init(error)) return false;
+    if (!InitGl(error)) return false;
     if (options.openAudio) AudioDevice::Open();
     if (options.installSdk) {
         auto host = std::make_unique<AppSdkHost>();
@@ -56,6 +56,24 @@ bool WindowedGame::Open(const Options& o, std::string& error) {
     engine.onSceneStarted = [this](Scene&) { renderer.Particles().Clear(); };
     lastTicks = SDL_GetPerformanceCounter();
     open = true;
+    return true;
+}
+
+bool WindowedGame::InitGl(std::string& error) {
+    return renderer.Init(error) && sceneTarget.Init(error) && ui.Init(error);
+}
+
+void WindowedGame::GlContextLost() {
+    glLost = true;
+    renderer.ContextLost();
+    sceneTarget.ContextLost();
+    ui.ContextLost();
+}
+
+bool WindowedGame::GlContextRestored(std::string& error) {
+    if (!glLost) return true;
+    if (!InitGl(error)) return false;
+    glLost = false;
     return true;
 }
 
@@ -137,18 +155,32 @@ bool WindowedGame::Frame() {
         fpsReadout = Ref<Node>(scene->FindPath("HUD/FPS"));
     }
     if (Node* fps = fpsReadout.Get(); fps && fps->ActiveSelf() != options.showStats) fps->SetActive(options.showStats);
+    // Without a context there is nothing to draw with; the game goes on and draws again
+    // once the context is back.
+    if (glLost) return true;
     ui.ResetStats();
-    if (scene) {
-        renderer.Render(*scene, size.x, size.y, running ? frameTime : 0.0f);
-        ui.Begin(size.x, size.y);
-        UiRenderer::Draw(*scene, ui);
-    } else {
-        ui.Begin(size.x, size.y);
-    }
+    if (scene) DrawScene(*scene, size, running ? frameTime : 0.0f);
+    glViewport(0, 0, size.x, size.y);
+    ui.Begin(size.x, size.y);
+    if (scene) UiRenderer::Draw(*scene, ui);
     DrawOverlays(frameTime);
     ui.End();
     drawCalls = renderer.LastStats().drawCalls + ui.DrawCalls();
     return true;
+}
+
+void WindowedGame::DrawScene(Scene& scene, glm::ivec2 size, float dt) {
+    const float scale = RenderScale::Within(options.sceneBudget, size, window.WindowSize()) * sceneFactor;
+    const glm::ivec2 scaled = RenderScale::SceneSize(size, scale);
+    if (scaled != size && sceneTarget.Bind(scaled)) {
+        renderer.Render(scene, scaled.x, scaled.y, dt);
+        sceneTarget.DrawToScreen(size);
+        sceneSize = scaled;
+    } else {
+        renderer.Render(scene, size.x, size.y, dt);
+        sceneSize = size;
+    }
+    sceneScale = size.x > 0 ? static_cast<float>(sceneSize.x) / static_cast<float>(size.x) : 1.0f;
 }
 
 void WindowedGame::DrawOverlays(float) {
@@ -166,8 +198,8 @@ void WindowedGame::DrawOverlays(float) {
     if (options.showStats) {
         const auto& s = renderer.LastStats();
         char line[128];
-        std::snprintf(line, sizeof line, "%.1f ms  %d draws  %d objects", static_cast<double>(smoothedFrameMs),
-                      drawCalls, s.instances);
+        std::snprintf(line, sizeof line, "%.1f ms  %d draws  %d objects  scene %.2fx", static_cast<double>(smoothedFrameMs),
+                      drawCalls, s.instances, static_cast<double>(sceneScale));
         ui.Shape({0.0f, size.y - 64.0f * u}, {620.0f * u, size.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
         ui.Text(line, {16.0f * u, size.y - 64.0f * u}, {620.0f * u, size.y}, 36.0f * u, Vec4(1.0f), UiBatch::Align::Left);
     }

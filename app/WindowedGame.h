@@ -8,7 +8,9 @@
 
 #include "app/FrameLimiter.h"
 #include "app/InputRouter.h"
+#include "app/RenderScale.h"
 #include "app/SceneRenderer.h"
+#include "app/SceneTarget.h"
 #include "app/SdlWindow.h"
 #include "app/UiBatch.h"
 #include "engine/core/Ref.h"
@@ -41,6 +43,8 @@ public:
         // Makes one vibrator bridge; unset means the desktop's (SDL rumble).
         std::function<std::unique_ptr<AndroidBridge>()> makeVibrator;
         bool showStats = false;
+        // The 3D scene's pixel budget (the HUD always has the screen's resolution).
+        RenderScale::Budget sceneBudget;
     };
 
     explicit WindowedGame(Engine& engine);
@@ -76,6 +80,17 @@ public:
     // A pointer event as the platform delivers one (window pixels, y up).
     void QueuePointer(const PointerInput& p) { pointers.push_back(p); }
 
+    // The scene's scale below its budget (RenderScale's steps, 1 by default).
+    void SetSceneScaleFactor(float factor) { sceneFactor = factor; }
+    // The scale the scene was last drawn at (its pixels over the screen's, along a side) and its size.
+    float SceneScale() const { return sceneScale; }
+    glm::ivec2 SceneSize() const { return sceneSize; }
+    // The GL context was lost (the browser took it back) or is back: every GL object is made
+    // again, from what the game holds, which the loss does not touch.
+    void GlContextLost();
+    bool GlContextRestored(std::string& error);
+    bool GlContextIsLost() const { return glLost; }
+
     Engine& GetEngine() { return engine; }
     SdlWindow& Window() { return window; }
     SceneRenderer& Renderer() { return renderer; }
@@ -88,13 +103,20 @@ private:
     const Scene* fpsScene = nullptr;
     Ref<Node> fpsReadout;
     void HandleEvents();
+    void DrawScene(Scene& scene, glm::ivec2 size, float dt);
     void DrawOverlays(float frameTime);
+    bool InitGl(std::string& error);
 
     Engine& engine;
     Options options;
     SdlWindow window;
     SceneRenderer renderer;
+    SceneTarget sceneTarget;
     UiBatch ui;
+    float sceneFactor = 1.0f;
+    float sceneScale = 1.0f;
+    glm::ivec2 sceneSize{0};
+    bool glLost = false;
     InputRouter input;
     FrameLimiter limiter;
     AppSdkHost* sdkHost = nullptr;  // owned by the installed SDK

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/FramePacer.h"
+#include "app/RenderScale.h"
+#include "app/SaveSyncPolicy.h"
 #include "app/WindowedBot.h"
 #include "app/WindowedGame.h"
 #include "app/web/WebBridge.h"
@@ -46,9 +49,9 @@ struct WebOptions {
     uint64_t seed = 1;
 };
 
-// The browser's frame callback comes at the display's rate (120 Hz on some phones); the game
-// steps at most at its own target.
-constexpr double kFrameSlackMs = 2.0;
+// The scene's pixel budget on a phone: two pixels a point and about two megapixels; the
+// HUD and its text keep all three pixels a point.
+constexpr RenderScale::Budget kSceneBudget{2.0f, 2.0e6};
 
 struct WebApp {
     Engine engine{{Paths::ContentPath()}};
@@ -58,6 +61,12 @@ struct WebApp {
     int64_t savesSynced = 0;
     double lastFrameMs = 0.0;
     double frameMsSum = 0.0;  // time inside Frame, for status()
+    // The browser's frame callback comes at the display's rate (120 Hz on some phones); the
+    // game steps at its own target, evenly.
+    FramePacer pacer;
+    RenderScale scale;
+    SaveSyncPolicy saveSync;
+    int64_t storageSyncs = 0;  // syncs asked of the page
     int cssWidth = 0;
     int cssHeight = 0;
     // The last frames' durations (ms), handed to the benchmark by scoop_take_frame_times.
@@ -74,7 +83,20 @@ WebApp* app = nullptr;  // lives as long as the page: the main loop never return
 
 // Written in IndexedDB only when synced; a reload or a closed tab keeps what was synced.
 void SyncStorage() {
+    app->saveSync.Synced(emscripten_get_now());
+    ++app->storageSyncs;
     scoop_web_sync_storage();
+}
+
+// After each frame's saves: at once what must not be lost, money coming in now and then.
+void SyncSaves(double now) {
+    if (SaveSystem::WriteCount() != app->savesSynced) {
+        app->savesSynced = SaveSystem::WriteCount();
+        // The controller's record is what it last saved; without one, what changed is not known.
+        const GameController* gc = GameController::instance.Get();
+        app->saveSync.Written(gc ? std::optional<GameData>(gc->gameData) : std::nullopt);
+    }
+    if (app->saveSync.Due(now)) SyncStorage();
 }
 
 bool ParseInt(const char* text, long long& out) {
@@ -116,7 +138,12 @@ void FollowCanvasSize() {
 void Frame() {
     const double now = emscripten_get_now();
     const int rate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-    if (app->lastFrameMs > 0.0 && now - app->lastFrameMs < 1000.0 / rate - kFrameSlackMs) return;
+    if (!app->pacer.ShouldRun(now, rate)) return;
+    // The scale steps on how evenly frames come: long intervals mean the GPU (or the page) is
+    // behind.
+    if (app->lastFrameMs > 0.0 && app->scale.Observe(now - app->lastFrameMs, FramePacer::Period(rate))) {
+        app->game.SetSceneScaleFactor(app->scale.Factor());
+    }
     app->lastFrameMs = now;
     FollowCanvasSize();
     if (app->chooseLevel >= 0) {
@@ -138,10 +165,20 @@ void Frame() {
     }
     ++app->frames;
     if (app->frames == 1) scoop_web_first_frame();
-    if (SaveSystem::WriteCount() != app->savesSynced) {
-        app->savesSynced = SaveSystem::WriteCount();
-        SyncStorage();
-    }
+    SyncSaves(end);
+}
+
+// The browser may take the WebGL context back (a GPU reset, too many contexts, a test); the
+// game goes on without drawing and makes its GL objects again once the context is restored.
+EM_BOOL OnContextLost(int, const void*, void*) {
+    if (app) app->game.GlContextLost();
+    return EM_TRUE;  // asks the browser to restore it
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    std::string error;
+    if (app && !app->game.GlContextRestored(error)) std::fprintf(stderr, "scoop: the restored GL context: %s\n", error.c_str());
+    return EM_TRUE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -176,6 +213,19 @@ EMSCRIPTEN_KEEPALIVE const char* scoop_status_json() {
         s["screen"] = {Screen::width, Screen::height};
         s["meanFrameMs"] = app->frames > 0 ? app->frameMsSum / static_cast<double>(app->frames) : 0.0;
         s["lastOpenMs"] = app->lastOpenMs;
+        s["renderScale"] = app->game.SceneScale();
+        s["sceneSize"] = {app->game.SceneSize().x, app->game.SceneSize().y};
+        s["scaleStep"] = app->scale.Step();
+        s["glContextLost"] = app->game.GlContextIsLost();
+        s["storageSyncs"] = app->storageSyncs;
+        if (gc) {
+            const GameData& d = gc->gameData;
+            s["record"] = {{"money", d.money}, {"maxReachedLvl", d.maxReachedLvl}, {"levelsStars", d.levelsStars},
+                           {"upgrades", {d.speedLevel1, d.capacityLevel1, d.incomeLevel1, d.speedLevel2,
+                                         d.capacityLevel2, d.incomeLevel2}},
+                           {"remainingMoney", d.remainingMoney}, {"isClawBuyed", d.isClawBuyed},
+                           {"isTutorialPasses", d.isTutorialPasses}, {"CurrentTruckID", d.CurrentTruckID}};
+        }
         if (gc) {
             if (const Node* truck = gc->Player.Get()) {
                 const Vec3 p = truck->Position();
@@ -237,6 +287,7 @@ int main(int argc, char** argv) {
     // Multisampling at three device pixels per point is mostly cost on a phone.
     o.window.msaaSamples = 0;
     o.limitFrameRate = false;
+    o.sceneBudget = kSceneBudget;
     o.makeVibrator = [] { return std::unique_ptr<AndroidBridge>(std::make_unique<WebBridge>()); };
     if (!app->game.Open(o, error)) {
         std::fprintf(stderr, "scoop: %s\n", error.c_str());
@@ -252,6 +303,8 @@ int main(int argc, char** argv) {
     scoop_web_resume_audio_on_input();
     app->savesSynced = SaveSystem::WriteCount();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;
 }
