@@ -9,6 +9,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include "engine/core/FileBytes.h"
+
 namespace scoop {
 namespace {
 
@@ -41,12 +43,10 @@ std::string FontAtlas::FindDefaultFont() {
 }
 
 bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
-    std::ifstream in(ttfPath, std::ios::binary);
-    if (!in) {
+    if (FileBytes::Read(ttfPath, fontData) != FileBytes::Result::Ok) {
         error = "cannot read font " + ttfPath;
         return false;
     }
-    fontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     fontInfo.assign(sizeof(stbtt_fontinfo), 0);
     auto* info = reinterpret_cast<stbtt_fontinfo*>(fontInfo.data());
     if (!stbtt_InitFont(info, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0))) {

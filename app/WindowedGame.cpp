@@ -200,8 +200,8 @@ void WindowedGame::DrawOverlays(float) {
         char line[128];
         std::snprintf(line, sizeof line, "%.1f ms  %d draws  %d objects  scene %.2fx", static_cast<double>(smoothedFrameMs),
                       drawCalls, s.instances, static_cast<double>(sceneScale));
-        ui.Shape({0.0f, size.y - 64.0f * u}, {620.0f * u, size.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
-        ui.Text(line, {16.0f * u, size.y - 64.0f * u}, {620.0f * u, size.y}, 36.0f * u, Vec4(1.0f), UiBatch::Align::Left);
+        ui.Shape({0.0f, size.y - 64.0f * u}, {900.0f * u, size.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
+        ui.Text(line, {16.0f * u, size.y - 64.0f * u}, {900.0f * u, size.y}, 36.0f * u, Vec4(1.0f), UiBatch::Align::Left);
     }
 }
 

@@ -31,8 +31,8 @@ add_library(scoop::recast INTERFACE IMPORTED)
 target_include_directories(scoop::recast SYSTEM INTERFACE "${SCOOP_WEB_DEPS}/include/recastnavigation")
 target_link_options(scoop::recast INTERFACE "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/nav-bridge.js")
 
-# The scene and animation loaders catch the JSON parser's errors.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions (the scene and animation loaders catch the JSON parser's errors), SIMD and the
+# optimisation level.
+include(${CMAKE_CURRENT_LIST_DIR}/WebFlags.cmake)
 # libc++ 13 has coroutines only as <experimental/coroutine> (engine/core/Coroutine.h picks it).
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 
+#include "engine/core/FileBytes.h"
 #include "engine/navigation/NavMeshBuilder.h"
 
 namespace scoop {
@@ -207,15 +208,11 @@ bool BakedNavMesh::Decode(const std::vector<unsigned char>& bytes, uint64_t sour
 
 bool BakedNavMesh::Read(const std::filesystem::path& file, uint64_t sourceHash, const NavBuildSettings& settings,
                         NavBuildResult& out, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "missing";
-        return false;
-    }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        why = "unreadable";
-        return false;
+    std::vector<unsigned char> bytes;
+    switch (FileBytes::Read(file, bytes)) {
+        case FileBytes::Result::Missing: why = "missing"; return false;
+        case FileBytes::Result::Unreadable: why = "unreadable"; return false;
+        case FileBytes::Result::Ok: break;
     }
     return Decode(bytes, sourceHash, settings, out, why);
 }

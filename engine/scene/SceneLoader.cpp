@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/FileBytes.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/LoadContext.h"
@@ -296,14 +297,11 @@ LoadContext MakeContext(TemplateLibrary& templates, const std::string& file) {
 SceneLoader::SceneLoader(TemplateLibrary& t) : templates(t) {}
 
 bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (FileBytes::Read(file, text) != FileBytes::Result::Ok) {
         error = file.string() + ": cannot be read";
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
     out = Json::parse(text, nullptr, false);
     if (!out.is_discarded() && TextNesting(text) > kMaxDepth) {
         if (std::string place = TooDeep(out); !place.empty()) {
