@@ -9,6 +9,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include "app/GlState.h"
 #include "engine/core/FileBytes.h"
 
 namespace scoop {
@@ -24,7 +25,9 @@ const stbtt_fontinfo* Info(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 FontAtlas::~FontAtlas() {
-    if (texture) glDeleteTextures(1, &texture);
+    if (!texture) return;
+    glDeleteTextures(1, &texture);
+    GlState::Deleted();
 }
 
 std::string FontAtlas::FindDefaultFont() {
@@ -106,14 +109,13 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
 void FontAtlas::Upload() {
     if (atlas.empty()) return;
     glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    GlState::BindTexture(texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 const FontAtlas::Glyph& FontAtlas::Get(char32_t codepoint) const {

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/GlShader.h"
+#include "app/GlState.h"
 #include "app/PrimitiveMeshes.h"
 #include "app/SceneShaders.h"
 #include "engine/render/Camera.h"
@@ -40,6 +41,7 @@ SceneRenderer::~SceneRenderer() {
     }
     glDeleteVertexArrays(static_cast<GLsizei>(runVaos.size()), runVaos.data());
     glDeleteProgram(program);
+    GlState::Deleted();
 }
 
 void SceneRenderer::ContextLost() {
@@ -52,7 +54,8 @@ void SceneRenderer::ContextLost() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    glBindVertexArray(0);
+    GlState::Forget();
+    GlState::BindVertexArray(0);
     program = GlShader::Build(shaders::kSceneVertex, shaders::kSceneFragment, error);
     if (!program) return false;
     viewProjLoc = glGetUniformLocation(program, "uViewProj");
@@ -77,7 +80,7 @@ bool SceneRenderer::Init(std::string& error) {
     glGenVertexArrays(kBuckets, stream.vaos.data());
     glGenVertexArrays(static_cast<GLsizei>(runVaos.size()), runVaos.data());
     for (size_t i = 0; i < runVaos.size(); ++i) MakeVertexArray(runVaos[i], static_cast<int>(i), stream.buffer, 0);
-    glBindVertexArray(0);
+    GlState::BindVertexArray(0);
     return true;
 }
 
@@ -93,7 +96,7 @@ void SceneRenderer::PointInstances(GLuint buffer, size_t byteOffset) {
 
 void SceneRenderer::MakeVertexArray(GLuint vao, int mesh, GLuint buffer, size_t instanceOffset) {
     const Mesh& m = meshes[static_cast<size_t>(mesh)];
-    glBindVertexArray(vao);
+    GlState::BindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     const auto stride = static_cast<GLsizei>(sizeof(MeshData::Vertex));
@@ -171,7 +174,10 @@ void SceneRenderer::Prepare(Scene& scene, int width, int height, float dt) {
         size_t at = 0;
         for (int b = 0; b < kBuckets; ++b) {
             stream.offset[static_cast<size_t>(b)] = at;
-            stream.capacity[static_cast<size_t>(b)] = StreamRoom(batches.Moving(b).size());
+            // Rooms only grow: movers come and go every frame, and a new layout points every
+            // bucket's vertex array anew.
+            stream.capacity[static_cast<size_t>(b)] =
+                std::max(stream.capacity[static_cast<size_t>(b)], StreamRoom(batches.Moving(b).size()));
             at += stream.capacity[static_cast<size_t>(b)];
         }
         stream.laidOut = true;
@@ -215,7 +221,8 @@ void SceneRenderer::UploadStatic() {
         size_t at = 0;
         for (int b = 0; b < kBuckets; ++b) {
             statics.offset[static_cast<size_t>(b)] = at;
-            statics.capacity[static_cast<size_t>(b)] = Roomy(batches.Static(b).instances.size());
+            statics.capacity[static_cast<size_t>(b)] =
+                std::max(statics.capacity[static_cast<size_t>(b)], Roomy(batches.Static(b).instances.size()));
             at += statics.capacity[static_cast<size_t>(b)];
         }
         statics.bytes = at * sizeof(Instance);
@@ -267,7 +274,7 @@ void SceneRenderer::UploadStream() {
 
 void SceneRenderer::Draw(GLuint vao, int mesh, size_t count, size_t drawn) {
     if (count == 0 || drawn == 0) return;
-    glBindVertexArray(vao);
+    GlState::BindVertexArray(vao);
     glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<size_t>(mesh)].indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(count));
     ++stats.drawCalls;
@@ -276,7 +283,7 @@ void SceneRenderer::Draw(GLuint vao, int mesh, size_t count, size_t drawn) {
 
 void SceneRenderer::DrawRun(int mesh, size_t first, size_t count) {
     if (count == 0) return;
-    glBindVertexArray(runVaos[static_cast<size_t>(mesh)]);
+    GlState::BindVertexArray(runVaos[static_cast<size_t>(mesh)]);
     PointInstances(stream.buffer, first * sizeof(Instance));
     glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<size_t>(mesh)].indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(count));
@@ -286,10 +293,10 @@ void SceneRenderer::DrawRun(int mesh, size_t first, size_t count) {
 
 void SceneRenderer::Submit() {
     const Vec4 bg = frame.background;
-    glViewport(0, 0, frame.width, frame.height);
+    GlState::Viewport(frame.width, frame.height);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     GlApi::ClearDepth(1.0f);
-    glDepthMask(GL_TRUE);
+    GlState::DepthMask(true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!frame.hasCamera) return;
     UploadStatic();
@@ -302,27 +309,25 @@ void SceneRenderer::Submit() {
         stream.stale = false;
     }
 
-    glUseProgram(program);
+    GlState::UseProgram(program);
     glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, &frame.viewProj[0][0]);
     glUniform3fv(lightDirLoc, 1, &kLightDir[0]);
     glUniform1f(emissionScaleLoc, Shader::GetGlobalFloat("EmissionStrenght", 1.0f));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    GlState::Enable(GL_DEPTH_TEST, true);
     // Meshes wind counter-clockwise seen from outside in world space; the z flip of the view
     // mirrors that, so front faces reach the screen clockwise.
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
+    GlState::SceneFaces();
+    GlState::Enable(GL_CULL_FACE, true);
+    GlState::Enable(GL_BLEND, false);
 
     for (int m = 0; m < SceneBatches::kMeshes; ++m) {
         const auto& still = batches.Static(m);
         Draw(statics.vaos[static_cast<size_t>(m)], m, still.instances.size(), still.Live());
         Draw(stream.vaos[static_cast<size_t>(m)], m, batches.Moving(m).size(), batches.Moving(m).size());
     }
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    GlState::Enable(GL_BLEND, true);
+    GlState::AlphaBlending();
+    GlState::DepthMask(false);
     const auto& shadows = batches.Static(SceneBatches::kShadows);
     Draw(statics.vaos[SceneBatches::kShadows], kPlaneMesh, shadows.instances.size(), shadows.Live());
     const size_t movingShadows = batches.Moving(SceneBatches::kShadows).size();
@@ -335,11 +340,8 @@ void SceneRenderer::Submit() {
         DrawRun(kinds[i], frame.transparentStart + i, j - i);
         i = j;
     }
-    glDisable(GL_CULL_FACE);
+    GlState::Enable(GL_CULL_FACE, false);
     DrawRun(kQuadMesh, frame.sparkStart, sparks.size());
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
 }
 
 }  // namespace scoop

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/GlShader.h"
+#include "app/GlState.h"
 #include "app/UiIcons.h"
 #include "engine/core/Debug.h"
 
@@ -93,9 +94,11 @@ UiBatch::~UiBatch() {
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
     glDeleteProgram(program);
+    GlState::Deleted();
 }
 
 bool UiBatch::Init(std::string& error) {
+    GlState::Forget();
     const std::string fragment = std::string(kFragment) + UiIcons::ShaderSource() + kFragmentMain;
     program = GlShader::Build(kVertex, fragment.c_str(), error);
     if (!program) return false;
@@ -105,7 +108,7 @@ bool UiBatch::Init(std::string& error) {
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glGenBuffers(1, &ibo);
-    glBindVertexArray(vao);
+    GlState::BindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -118,7 +121,7 @@ bool UiBatch::Init(std::string& error) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, attribs[i].size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(attribs[i].offset));
     }
-    glBindVertexArray(0);
+    GlState::BindVertexArray(0);
     if (font.Baked()) {
         font.Upload();
         return true;
@@ -292,7 +295,7 @@ void UiBatch::End() {
 void UiBatch::Flush() {
     if (vertices.empty()) return;
     const size_t quads = vertices.size() / 4;
-    glBindVertexArray(vao);
+    GlState::BindVertexArray(vao);
     if (quads * 6 > indexCapacity) {
         indexCapacity = std::max(quads * 6, indexCapacity * 2);
         std::vector<uint32_t> indices(indexCapacity);
@@ -311,19 +314,17 @@ void UiBatch::Flush() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
-    glUseProgram(program);
+    GlState::UseProgram(program);
     glUniform2f(screenLoc, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(atlasLoc, 0);
     glUniform1f(edgeLoc, static_cast<float>(FontAtlas::kOnEdge) / 255.0f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, font.Texture());
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GlState::BindTexture(font.Texture());
+    GlState::Enable(GL_DEPTH_TEST, false);
+    GlState::Enable(GL_CULL_FACE, false);
+    GlState::Enable(GL_BLEND, true);
+    GlState::AlphaBlending();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++drawCalls;
-    glBindVertexArray(0);
     vertices.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "app/AudioDevice.h"
 #include "app/BridgeHaptics.h"
 #include "app/DesktopBridge.h"
+#include "app/GlState.h"
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
 #include "engine/audio/AudioBackend.h"
@@ -160,7 +161,7 @@ bool WindowedGame::Frame() {
     if (glLost) return true;
     ui.ResetStats();
     if (scene) DrawScene(*scene, size, running ? frameTime : 0.0f);
-    glViewport(0, 0, size.x, size.y);
+    GlState::Viewport(size.x, size.y);
     ui.Begin(size.x, size.y);
     if (scene) UiRenderer::Draw(*scene, ui);
     DrawOverlays(frameTime);
@@ -170,13 +171,15 @@ bool WindowedGame::Frame() {
 }
 
 void WindowedGame::DrawScene(Scene& scene, glm::ivec2 size, float dt) {
-    const float scale = RenderScale::Within(options.sceneBudget, size, window.WindowSize()) * sceneFactor;
-    const glm::ivec2 scaled = RenderScale::SceneSize(size, scale);
-    if (scaled != size && sceneTarget.Bind(scaled)) {
+    const float budget = RenderScale::Within(options.sceneBudget, size, window.WindowSize());
+    const glm::ivec2 scaled = RenderScale::SceneSize(size, budget * sceneFactor);
+    // The picture keeps the room of the whole budget, so stepping below it costs no new one.
+    if (scaled != size && sceneTarget.Bind(scaled, RenderScale::SceneSize(size, budget))) {
         renderer.Render(scene, scaled.x, scaled.y, dt);
         sceneTarget.DrawToScreen(size);
         sceneSize = scaled;
     } else {
+        GlState::BindFramebuffer(0);
         renderer.Render(scene, size.x, size.y, dt);
         sceneSize = size;
     }
