@@ -40,6 +40,17 @@ mergeInto(LibraryManager.library, {
     HEAP32[height >> 2] = window.innerHeight;
   },
 
+  // Keeps the viewport's size in two ints of the game's memory, written when it changes, so
+  // that a frame reads them without a call out.
+  scoop_web_watch_viewport: function (size) {
+    var write = function () {
+      HEAP32[size >> 2] = window.innerWidth;
+      HEAP32[(size >> 2) + 1] = window.innerHeight;
+    };
+    write();
+    window.addEventListener('resize', write);
+  },
+
   scoop_web_first_frame: function () {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },

@@ -69,6 +69,7 @@ struct WebApp {
     int64_t storageSyncs = 0;  // syncs asked of the page
     int cssWidth = 0;
     int cssHeight = 0;
+    int viewport[2] = {0, 0};  // the page's, kept up to date by the page (scoop_web_watch_viewport)
     // The last frames' durations (ms), handed to the benchmark by scoop_take_frame_times.
     std::vector<float> frameTimes;
     // A level chosen through scoop_choose_level: asked for at the next frame, as a tap on the
@@ -127,8 +128,7 @@ bool ParseArguments(int argc, char** argv, WebOptions& o, std::string& error) {
 // The canvas follows the page's viewport (portrait on a phone, turned with it), drawn at the
 // device pixel ratio (SDL's high-DPI window).
 void FollowCanvasSize() {
-    int cw = 0, ch = 0;
-    scoop_web_viewport_size(&cw, &ch);
+    const int cw = app->viewport[0], ch = app->viewport[1];
     if (cw <= 0 || ch <= 0 || (cw == app->cssWidth && ch == app->cssHeight)) return;
     app->cssWidth = cw;
     app->cssHeight = ch;
@@ -302,6 +302,7 @@ int main(int argc, char** argv) {
     // Browsers start Web Audio suspended until the player touches the page.
     scoop_web_resume_audio_on_input();
     app->savesSynced = SaveSystem::WriteCount();
+    scoop_web_watch_viewport(app->viewport);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);

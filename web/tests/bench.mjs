@@ -12,16 +12,9 @@
 //                            [--url http://127.0.0.1:8080] [--json FILE] [--short]
 // --short (scripts/test with SCOOP_WEB=1) plays levels 1 and 24 for two seconds at 1x and 6x,
 // so the script cannot break unnoticed; it checks that every figure came, not how fast.
-import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const require = createRequire(path.join(root, 'web/package.json'));
-const { chromium } = require('playwright-core');
+import { launch, median, phone, root, serve } from './harness.mjs';
 
 const argv = process.argv.slice(2);
 const flag = (name) => argv.includes(name);
@@ -36,38 +29,8 @@ const seconds = Number(option('--seconds', short ? 2 : 10));
 const runs = Number(option('--runs', 1));
 const jsonOut = option('--json', '');
 let base = option('--url', '');
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const longFrameMs = 1000 / 60;
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.once('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForPort(port) {
-  for (let i = 0; i < 100; ++i) {
-    const up = await new Promise((resolve) => {
-      const c = net.connect(port, '127.0.0.1', () => { c.destroy(); resolve(true); });
-      c.on('error', () => resolve(false));
-    });
-    if (up) return;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`no server on port ${port}`);
-}
-
-const median = (xs) => {
-  if (xs.length === 0) return NaN;
-  const s = [...xs].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
 const percentile = (xs, p) => {
   const s = [...xs].sort((a, b) => a - b);
   return s[Math.max(0, Math.ceil(p * s.length) - 1)];
@@ -195,13 +158,10 @@ if (!base) {
     console.error('bench: no build/web; run scripts/build-web first');
     process.exit(1);
   }
-  const port = await freePort();
-  server = spawn(path.join(root, 'scripts/serve-web'), [String(port), '127.0.0.1'], { stdio: 'ignore' });
-  await waitForPort(port);
-  base = `http://127.0.0.1:${port}`;
+  server = await serve();
+  base = server.base;
 }
-const browser = await chromium.launch({ executablePath: process.env.SCOOP_CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+const browser = await launch();
 let code = 0;
 try {
   const results = [];
@@ -219,6 +179,6 @@ try {
   code = 1;
 } finally {
   await browser.close();
-  if (server) server.kill();
+  if (server) server.stop();
 }
 process.exit(code);
