@@ -46,15 +46,19 @@ void ParticleField::Advance(Scene& scene, float dt) {
     }
     scene.FindComponents(found);
     for (ParticleEmitter* e : found) {
-        if (!e->Enabled() || !e->emitting) continue;
+        if (!e->Enabled()) continue;
+        const int burst = e->TakeBurst();
+        if (!e->emitting && burst == 0) continue;
         auto it = std::find_if(emitters.begin(), emitters.end(),
                                [e](const EmitterState& s) { return s.emitter.Get() == e; });
         if (it == emitters.end()) {
             emitters.push_back(EmitterState{Ref<ParticleEmitter>(e), 0.0f, {}});
             it = emitters.end() - 1;
         }
-        it->pending += std::max(0.0f, e->rate) * dt;
         const Vec3 origin = e->GetNode()->Position();
+        for (int k = 0; k < burst; ++k) Spawn(*it, *e, origin);
+        if (!e->emitting) continue;
+        it->pending += std::max(0.0f, e->rate) * dt;
         while (it->pending >= 1.0f) {
             it->pending -= 1.0f;
             Spawn(*it, *e, origin);

@@ -20,6 +20,8 @@ float PatternOf(const Material& m) {
     if (m.texture == "checker") return SceneBatches::kChecker;
     if (m.texture == "road") return SceneBatches::kRoad;
     if (m.texture == "outline") return SceneBatches::kOutline;
+    // A soft disc of its colour, unlit, like the blob shadows: the light a lamp throws.
+    if (m.texture == "glow") return SceneBatches::kBlob;
     return SceneBatches::kPlain;
 }
 

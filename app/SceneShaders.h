@@ -48,10 +48,18 @@ void main() {
     vec4 base = vColor;
     if (pattern == 6) {
         // See-through: a faint glass with the box's edges drawn, whatever the colour's alpha,
-        // so a house that turns see-through still shows where it stands.
+        // so a house that turns see-through still shows where it stands. At night (the lights
+        // on) a pale glass would light up the dark town behind it: it is a dim blue one there.
+        float night = clamp(uEmissionScale, 0.0, 1.0);
+        if (dot(vEmission.rgb, vEmission.rgb) > 0.0) {
+            // A tinted glass without edges (a tree's crown has none): its material's glow colour.
+            fragColor = vec4(vEmission.rgb * mix(1.0, 0.5, night), 0.14);
+            return;
+        }
         vec2 e = min(vRawUv, vec2(1.0) - vRawUv);
         float edge = 1.0 - smoothstep(0.0, 0.035, min(e.x, e.y));
-        fragColor = vec4(vec3(0.96, 0.98, 1.0), 0.12 + 0.5 * edge);
+        vec3 glass = mix(vec3(0.96, 0.98, 1.0), vec3(0.45, 0.55, 0.72), night);
+        fragColor = vec4(glass, mix(0.12, 0.04, night) + mix(0.5, 0.42, night) * edge);
         return;
     }
     if (pattern >= 4) {

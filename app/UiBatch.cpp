@@ -10,7 +10,17 @@
 #include "engine/core/Debug.h"
 
 namespace scoop {
+
 namespace {
+
+// The browser's start bakes only the glyphs its first frame shows, and the rest a few a frame
+// after it: baking them all is a good part of the start on a slow phone.
+#ifdef __EMSCRIPTEN__
+constexpr bool kGlyphsOnDemand = true;
+#else
+constexpr bool kGlyphsOnDemand = false;
+#endif
+constexpr int kGlyphsAheadPerFrame = 2;
 
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
@@ -130,7 +140,7 @@ bool UiBatch::Init(std::string& error) {
     std::string fontError;
     if (fontPath.empty()) {
         Debug::Log("UI font DejaVuSans-Bold.ttf not found (install fonts-dejavu-core); text is not drawn");
-    } else if (!font.Load(fontPath, fontError)) {
+    } else if (!font.Load(fontPath, fontError, kGlyphsOnDemand)) {
         Debug::Log("UI font: " + fontError + "; text is not drawn");
     }
     return true;
@@ -147,6 +157,7 @@ void UiBatch::Begin(int w, int h) {
     width = std::max(1, w);
     height = std::max(1, h);
     vertices.clear();
+    font.BakeAhead(kGlyphsAheadPerFrame);
 }
 
 void UiBatch::Quad(Vec2 min, Vec2 max, Vec2 centre, Vec2 half, Vec4 color, Vec4 params, Vec2 uvMin, Vec2 uvMax) {

@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kNames[UiIcons::Count] = {
     "",           "star",          "icon-money",  "icon-settings", "icon-map",   "icon-video", "icon-lock",
     "icon-speed", "icon-capacity", "icon-income", "icon-truck",    "icon-close", "icon-chest", "icon-claw",
-    "icon-sound", "icon-vibrate",
+    "icon-sound", "icon-vibrate",  "ring",
 };
 
 // Shapes are unions (min) and cuts (max with the negated cut) of a few primitives, in the
@@ -128,11 +128,14 @@ float iconDistance(float id, vec2 p) {
         wave2 = max(wave2, 0.1 - p.x);
         return min(min(box, cone), min(wave1, wave2));
     }
-    // vibrate: a phone between shake marks
-    float phone = max(sdBox(p, vec2(0.0), vec2(0.36, 0.7), 0.1), -sdBox(p, vec2(0.0, 0.05), vec2(0.24, 0.5), 0.02));
-    float marks = min(sdSegment(p, vec2(-0.62, 0.35), vec2(-0.62, -0.35), 0.07), sdSegment(p, vec2(0.62, 0.35), vec2(0.62, -0.35), 0.07));
-    marks = min(marks, min(sdSegment(p, vec2(-0.86, 0.2), vec2(-0.86, -0.2), 0.07), sdSegment(p, vec2(0.86, 0.2), vec2(0.86, -0.2), 0.07)));
-    return min(phone, marks);
+    if (id < 15.5) {  // vibrate: a phone between shake marks
+        float phone = max(sdBox(p, vec2(0.0), vec2(0.36, 0.7), 0.1), -sdBox(p, vec2(0.0, 0.05), vec2(0.24, 0.5), 0.02));
+        float marks = min(sdSegment(p, vec2(-0.62, 0.35), vec2(-0.62, -0.35), 0.07), sdSegment(p, vec2(0.62, 0.35), vec2(0.62, -0.35), 0.07));
+        marks = min(marks, min(sdSegment(p, vec2(-0.86, 0.2), vec2(-0.86, -0.2), 0.07), sdSegment(p, vec2(0.86, 0.2), vec2(0.86, -0.2), 0.07)));
+        return min(phone, marks);
+    }
+    // ring: the drag pad's circle under the finger
+    return abs(length(p) - 0.9) - 0.07;
 }
 )";
 

@@ -23,6 +23,7 @@ struct UiIcons {
         Claw,
         Sound,
         Vibrate,
+        Ring,
         Count
     };
     // The icon a sprite name draws, or None.

@@ -13,7 +13,9 @@
 #include "app/SceneTarget.h"
 #include "app/SdlWindow.h"
 #include "app/UiBatch.h"
+#include "engine/core/Input.h"
 #include "engine/core/Ref.h"
+#include "state/PlayMomentReader.h"
 
 namespace scoop {
 
@@ -22,6 +24,8 @@ class AndroidBridge;
 class BridgeHaptics;
 class Engine;
 class Node;
+class Recorder;
+class Replayer;
 class Scene;
 
 // The game a person plays: the engine's frame loop in a window. Each frame reads the
@@ -45,6 +49,14 @@ public:
         bool showStats = false;
         // The 3D scene's pixel budget (the HUD always has the screen's resolution).
         RenderScale::Budget sceneBudget;
+        // Records the game: begun and finished by the caller, who keeps it while the game lives.
+        Recorder* recorder = nullptr;
+        // Plays a recording instead of the platform's input and clock (the SDK's screens close
+        // as recorded); Frame() returns false once it is played out. Kept by the caller.
+        Replayer* replayer = nullptr;
+        // The screen's covered edges in window points (SDL's event coordinates, CSS pixels in
+        // the browser); scaled to drawable pixels for the UI each frame.
+        ScreenInsets safeArea;
     };
 
     explicit WindowedGame(Engine& engine);
@@ -64,6 +76,7 @@ public:
     // The frame drawn by the last Frame(), RGB rows top to bottom.
     std::vector<uint8_t> ReadPixels() const;
     bool Paused() const { return paused; }
+    bool InBackground() const { return inBackground; }
     void SetPaused(bool p) { paused = p; }
     // Focus lost or gone to the background: pause, mute, then onBackground.
     void EnterBackground();
@@ -79,6 +92,9 @@ public:
     std::function<void()> beforeFrame;
     // A pointer event as the platform delivers one (window pixels, y up).
     void QueuePointer(const PointerInput& p) { pointers.push_back(p); }
+    // The platform's insets changed (a phone turned, the browser's safe area), in window points.
+    void SetSafeArea(const ScreenInsets& insets) { options.safeArea = insets; }
+    const ScreenInsets& SafeArea() const { return options.safeArea; }
 
     // The scene's scale below its budget (RenderScale's steps, 1 by default).
     void SetSceneScaleFactor(float factor) { sceneFactor = factor; }
@@ -104,6 +120,9 @@ private:
     Ref<Node> fpsReadout;
     void HandleEvents();
     void DrawScene(Scene& scene, glm::ivec2 size, float dt);
+    // The platform's pointers to the SDK's screens or the game, the SDK's tick, the game's step;
+    // true when the game stepped.
+    bool Advance(float frameTime);
     void DrawOverlays(float frameTime);
     bool InitGl(std::string& error);
 
@@ -120,6 +139,8 @@ private:
     InputRouter input;
     FrameLimiter limiter;
     AppSdkHost* sdkHost = nullptr;  // owned by the installed SDK
+    bool sdkInstalled = false;
+    PlayMomentReader moments{engine};
     std::shared_ptr<BridgeHaptics> haptics;
     std::vector<PointerInput> pointers;
     bool open = false;
@@ -129,6 +150,9 @@ private:
     double clock = 0.0;  // seconds of play, the SDK's clock
     uint64_t lastTicks = 0;
     float smoothedFrameMs = 16.7f;
+    // The screen the UI was last laid out for.
+    glm::ivec2 laidOutSize{0};
+    ScreenInsets laidOutInsets;
     int drawCalls = 0;
 };
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Random.h"
 #include "engine/math/Math.h"
 
 namespace scoop {
@@ -25,16 +30,39 @@ public:
 
     bool Pressed() const { return pressed; }
 
+    // A human's hand instead of a machine's (the recorded replays are played so): the slide's
+    // direction wanders by some degrees, the finger follows a few frames late, presses and taps
+    // land off centre and taps a little late, and now and then the finger rests off the pad for
+    // up to a second. Its own random numbers, from `seed`; the game's are not touched.
+    void SetJitter(uint64_t seed);
+    // Once a frame before the bot acts: delayed taps land, rests begin and end.
+    void BeginFrame();
+    // Resting: Drive holds the finger off the pad, and the truck stands.
+    bool Resting() const { return frame < restUntil; }
+
 private:
     static constexpr int kPadFinger = 1;
     static constexpr int kTapFinger = 2;
     // How far the finger slides from its press point; only the direction counts.
     static constexpr float kReach = 150.0f;
 
+    void TapNow(Vec2 point);
+
     Engine& engine;
     bool pressed = false;
     Vec2 origin{0.0f};
     Vec2 last{0.0f};
+
+    struct PendingTap {
+        int64_t dueFrame;
+        Vec2 point;
+    };
+    std::optional<Random::Generator> jitter;
+    int64_t frame = 0;
+    float drift = 0.0f;  // degrees the slide is off the wanted direction
+    int64_t nextMoveFrame = 0;
+    int64_t restUntil = -1;
+    std::vector<PendingTap> taps;
 };
 
 }  // namespace scoop

@@ -7,20 +7,26 @@
 #include "bot/PlayTrace.h"
 #include "bot/PlayerBot.h"
 #include "bot/TutorialPlay.h"
+#include "driving/CameraFollow.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/ReplayExport.h"
 #include "engine/runtime/HeadlessRunner.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "feedback/RecordingBridge.h"
 #include "feedback/VibrationManager.h"
+#include "replay/Recorder.h"
 #include "sdk/HeadlessSdkHost.h"
 #include "sdk/OfflineSdk.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
+#include "state/PlayMomentReader.h"
 #include "state/SaveSystem.h"
+#include "upgrades/UpdateSpotContainer.h"
 
 namespace scoop {
 namespace {
@@ -32,6 +38,8 @@ double Rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
 HeadlessGame::HeadlessGame(Options o) : options(std::move(o)) {}
 
 HeadlessGame::~HeadlessGame() {
+    // A recording left open would hold on to the engine.
+    if (options.recorder) options.recorder->End();
     runner.reset();
     trace.reset();
     bot.reset();
@@ -48,7 +56,13 @@ bool HeadlessGame::Start(std::string& error) {
     RegisterGameComponents();
     Random::InitState(options.seed);
     // The SDK keeps its files in the data directory, which is fixed by now.
-    previousSdk = PublisherSdk::SetInstance(std::make_unique<OfflineSdk>(std::make_unique<HeadlessSdkHost>()));
+    auto screens = std::make_unique<HeadlessSdkHost>();
+    sdkHost = screens.get();
+    std::unique_ptr<SdkHost> host = std::move(screens);
+    if (options.recorder) host = options.recorder->WrapSdkHost(std::move(host));
+    auto sdk = std::make_unique<OfflineSdk>(std::move(host));
+    OfflineSdk* offline = sdk.get();
+    previousSdk = PublisherSdk::SetInstance(std::move(sdk));
     previousAudio = Audio::SetBackend(std::make_unique<NullAudioBackend>());
     // A stand-in vibrator that takes the calls, as a phone's would.
     VibrationManager::SetBridge(std::make_unique<RecordingBridge>());
@@ -56,19 +70,28 @@ bool HeadlessGame::Start(std::string& error) {
     savesAtStart = SaveSystem::WriteCount();
 
     engine = std::make_unique<Engine>(Engine::Options{options.contentDir});
+    moments = std::make_unique<PlayMomentReader>(*engine);
+    offline->SetMomentSource([this] { return moments->Read(); });
     engine->onSceneStarted = [this](Scene&) { ++levelsPlayed; };
+    if (options.recorder) options.recorder->Attach(*engine);
     if (!GameStart::OpenFirstScene(*engine, options.level, error)) return false;
 
     if (!options.tracePath.empty()) {
-        trace = std::make_unique<PlayTrace>(options.tracePath);
+        trace = std::make_unique<PlayTrace>(options.tracePath, options.traceEvery);
         if (!trace->Ok()) {
             error = "cannot write the trace file " + options.tracePath;
             return false;
         }
     }
     runner = std::make_unique<HeadlessRunner>(*engine);
-    if (options.bot) bot = std::make_unique<PlayerBot>(*engine);
+    if (options.bot) {
+        bot = std::make_unique<PlayerBot>(*engine);
+        if (options.jitter) bot->SetJitter(options.jitter);
+        bot->PlanSettingsVisit(std::llround(options.botSettingsAt * 60.0));
+    }
     runner->beforeFrame = [this] {
+        if (options.recorder) options.recorder->FrameStart(runner->FrameTime());
+        levelsAtFrameStart = levelsPlayed;
         PublisherSdk::Instance().Tick(SimulatedSeconds());
         if (bot) bot->BeforeFrame();
     };
@@ -79,7 +102,9 @@ bool HeadlessGame::Run(int64_t frames, const std::function<bool()>& stop) {
     bool stopped = false;
     runner->Run(frames, [&] {
         if (bot) bot->AfterFrame();
+        CountInterstitials();
         if (trace) trace->AfterFrame(SimulatedSeconds());
+        ReplayExport::RunRequested();
         stopped = (stop && stop()) || (options.untilCleared && GameCleared());
         return stopped;
     });
@@ -101,6 +126,30 @@ bool HeadlessGame::GameCleared() const {
     return true;
 }
 
+void HeadlessGame::CountInterstitials() {
+    const GameController* gc = GameController::instance.Get();
+    const Node* truck = gc ? gc->Player.Get() : nullptr;
+    const Vec3 at = truck ? truck->Position() : Vec3(0.0f);
+    const bool stood = truckWasAt && std::abs(at.x - truckX) < 0.01f && std::abs(at.z - truckZ) < 0.01f;
+    truckWasAt = truck != nullptr;
+    truckX = at.x;
+    truckZ = at.z;
+    const int shown = sdkHost->ShownCount(SdkScreen::Interstitial);
+    for (; interstitialsSeen < shown; ++interstitialsSeen) {
+        const Scene* scene = engine->ActiveScene();
+        const auto* area = scene ? scene->FindComponent<UpdateSpotContainer>() : nullptr;
+        // The game's own word for being in the area: its view for the upgrade panel is on.
+        const bool inArea = area && area->camera && area->camera->move;
+        if (levelsPlayed != levelsAtFrameStart) {
+            ++interstitials.levelEnd;
+        } else if (inArea && stood) {
+            ++interstitials.upgradeArea;
+        } else {
+            ++interstitials.elsewhere;
+        }
+    }
+}
+
 double HeadlessGame::SimulatedSeconds() const { return runner ? runner->GetStats().simulatedSeconds : 0.0; }
 
 nlohmann::json HeadlessGame::Summary() const {
@@ -109,7 +158,8 @@ nlohmann::json HeadlessGame::Summary() const {
     const HeadlessRunner::Stats stats = runner ? runner->GetStats() : HeadlessRunner::Stats{};
     const PlayerBot::Stats played = bot ? bot->GetStats() : PlayerBot::Stats{};
     const ChestPlay::Stats chestsPlayed = bot ? bot->GetChestStats() : ChestPlay::Stats{};
-    return nlohmann::json{
+    const std::string notKept = SaveSystem::ProgressNotKept();
+    nlohmann::json summary{
         {"simulatedSeconds", Rounded(stats.simulatedSeconds)},
         {"frames", stats.frames},
         {"scene", scene ? scene->BuildIndex() : -1},
@@ -131,10 +181,18 @@ nlohmann::json HeadlessGame::Summary() const {
         {"chestMoney", chestsPlayed.chestMoney},
         {"freeRewards", chestsPlayed.freeRewards},
         {"freeMoney", chestsPlayed.freeMoney},
+        {"interstitials",
+         {{"upgradeArea", interstitials.upgradeArea},
+          {"levelEnd", interstitials.levelEnd},
+          {"elsewhere", interstitials.elsewhere}}},
         {"savesWritten", SaveSystem::WriteCount() - savesAtStart},
+        // False when nothing played reaches the save file in this run, with the reason.
+        {"progressKept", notKept.empty()},
         {"meanFrameMs", Rounded(stats.meanMs)},
         {"worstFrameMs", Rounded(stats.worstMs)},
     };
+    if (!notKept.empty()) summary["saveProblem"] = notKept;
+    return summary;
 }
 
 }  // namespace scoop

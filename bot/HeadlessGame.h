@@ -13,9 +13,13 @@ namespace scoop {
 class AudioBackend;
 class Engine;
 class HeadlessRunner;
+class HeadlessSdkHost;
+class OfflineSdk;
+class PlayMomentReader;
 class PlayTrace;
 class PlayerBot;
 class PublisherSdk;
+class Recorder;
 
 // The real game loop without window or audio device: the engine and game components, the
 // offline publisher SDK with its headless host, the silent audio backend, a fixed frame time,
@@ -32,9 +36,17 @@ public:
         uint64_t seed = 1;
         // A time series of the run for reports (PlayTrace); none when empty.
         std::string tracePath;
+        // Simulated seconds between its rows.
+        double traceEvery = 1.0;
         // Ends the run once the whole game is played: every level unlocked and cleared to two
         // stars or more.
         bool untilCleared = false;
+        // Records the run (begun by the caller, finished by it after Run); it outlives the game's run.
+        Recorder* recorder = nullptr;
+        // The bot's hand: 0 a machine's, else the seed of a human's noise (BotFinger::SetJitter).
+        uint64_t jitter = 0;
+        // The bot looks at the settings once, this many seconds in (SettingsPlay); 0 never.
+        double botSettingsAt = 0.0;
     };
 
     explicit HeadlessGame(Options options);
@@ -51,7 +63,9 @@ public:
     // (scenes opened in this run, the first included), money, stars, progress, piecesCollected,
     // notesCredited, upgradesBought, truck, clawBought, clawRemaining, piecesByClaw, the chests
     // and rewards the bot met (chestsSeen, chestsOpened, chestRewards, chestMoney, freeRewards,
-    // freeMoney), savesWritten, meanFrameMs, worstFrameMs.
+    // freeMoney), interstitials (those shown: "upgradeArea" with the truck stopped in it,
+    // "levelEnd" in the frame a level was left, "elsewhere"), savesWritten, meanFrameMs,
+    // worstFrameMs.
     nlohmann::json Summary() const;
 
     Engine& GetEngine() { return *engine; }
@@ -67,6 +81,17 @@ private:
     std::unique_ptr<PlayerBot> bot;
     std::unique_ptr<PlayTrace> trace;
     std::unique_ptr<PublisherSdk> previousSdk;
+    std::unique_ptr<PlayMomentReader> moments;
+    HeadlessSdkHost* sdkHost = nullptr;  // owned by the SDK
+    // Interstitials shown, by where the game stood when one came up.
+    void CountInterstitials();
+    struct Interstitials {
+        int upgradeArea = 0, levelEnd = 0, elsewhere = 0;
+    } interstitials;
+    int interstitialsSeen = 0;
+    int levelsAtFrameStart = 0;
+    bool truckWasAt = false;
+    float truckX = 0.0f, truckZ = 0.0f;
     std::unique_ptr<AudioBackend> previousAudio;
     bool replaced = false;
     int64_t savesAtStart = 0;

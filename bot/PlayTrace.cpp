@@ -3,12 +3,14 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "state/GameController.h"
 
 namespace scoop {
 
-PlayTrace::PlayTrace(const std::string& path) : out(path, std::ios::trunc) {}
+PlayTrace::PlayTrace(const std::string& path, double interval)
+    : out(path, std::ios::trunc), every(interval) {}
 
 void PlayTrace::AfterFrame(double seconds) {
     const GameController* gc = GameController::instance.Get();
@@ -23,10 +25,11 @@ void PlayTrace::AfterFrame(double seconds) {
     haveMoney = true;
     const Scene* active = gc->GetNode()->GetScene();
     const int scene = active ? active->BuildIndex() : -1;
-    if (scene != lastScene || seconds >= static_cast<double>(nextSecond)) {
+    // Rows on a grid of whole intervals, counted as such so that a short interval does not drift.
+    if (scene != lastScene || seconds >= static_cast<double>(nextRow) * every) {
         Write(seconds, scene);
         lastScene = scene;
-        nextSecond = static_cast<int64_t>(std::floor(seconds)) + 1;
+        nextRow = static_cast<int64_t>(std::floor(seconds / every)) + 1;
     }
 }
 
@@ -40,8 +43,17 @@ void PlayTrace::Write(double seconds, int scene) {
     for (size_t i = 0; i < gc->gameData.levelsStars.size(); ++i) {
         stars += static_cast<int>(i) == scene ? gc->countofStars : gc->gameData.levelsStars[i];
     }
+    Vec3 at(0.0f);
+    double yaw = 0.0;
+    if (const Node* truck = gc->Player.Get()) {
+        at = truck->Position();
+        const Vec3 f = truck->Forward();
+        yaw = glm::degrees(std::atan2(static_cast<double>(f.x), static_cast<double>(f.z)));
+        if (yaw < 0.0) yaw += 360.0;
+    }
+    const auto round2 = [](double v) { return std::round(v * 100.0) / 100.0; };
     const nlohmann::json line{
-        {"t", std::round(seconds * 100.0) / 100.0},
+        {"t", round2(seconds)},
         {"scene", scene},
         {"money", gc->money},
         {"earned", earned},
@@ -53,8 +65,11 @@ void PlayTrace::Write(double seconds, int scene) {
         {"clawBought", gc->isClawBuyed},
         {"levels",
          // As last saved: every purchase saves, and the record keeps the idle truck's levels too.
-         {gc->gameData.speedLevel1, gc->gameData.capacityLevel1, gc->gameData.incomeLevel1, gc->gameData.speedLevel2,
-          gc->gameData.capacityLevel2, gc->gameData.incomeLevel2}},
+         {gc->gameData.speedLevel1, gc->gameData.capacityLevel1, gc->gameData.incomeLevel1,
+          gc->gameData.speedLevel2, gc->gameData.capacityLevel2, gc->gameData.incomeLevel2}},
+        {"x", round2(at.x)},
+        {"z", round2(at.z)},
+        {"yaw", std::round(yaw * 10.0) / 10.0},
     };
     out << line.dump() << '\n';
     out.flush();

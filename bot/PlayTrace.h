@@ -6,13 +6,16 @@
 
 namespace scoop {
 
-// A time series of a run for reports: one JSON line per simulated second and one at every
-// scene switch, with the money held, earned and spent so far, the stars over all levels, the
-// highest unlocked level, the active truck and both trucks' upgrade levels.
+// A time series of a run for reports: one JSON line every `every` simulated seconds and one at
+// every scene switch, with the money held, earned and spent so far, the stars over all levels,
+// the highest unlocked level, the active truck, both trucks' upgrade levels, and where the truck
+// stands: x, z and yaw (degrees about the up axis, 0 facing +z, 90 facing +x).
 class PlayTrace {
 public:
+    static constexpr double kDefaultEvery = 1.0;
+
     // Opens (truncates) the file; Ok() says whether it could.
-    explicit PlayTrace(const std::string& path);
+    explicit PlayTrace(const std::string& path, double every = kDefaultEvery);
     bool Ok() const { return out.good(); }
 
     // After every frame, with the simulated time so far.
@@ -29,7 +32,8 @@ private:
     int lastMoney = 0;
     bool haveMoney = false;
     int lastScene = -2;
-    int64_t nextSecond = 0;
+    double every = kDefaultEvery;
+    int64_t nextRow = 0;  // in intervals
 };
 
 }  // namespace scoop

@@ -6,13 +6,11 @@
 #include <optional>
 
 #include "bot/TutorialPlay.h"
-#include "collection/BezierMover.h"
 #include "collection/TrashHolder.h"
 #include "driving/PlayerController.h"
 #include "driving/TouchPad.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavAgent.h"
-#include "engine/physics/Collider.h"
 #include "engine/navigation/NavWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -42,11 +40,14 @@ constexpr int kNoHeadwayFrames = 240;  // the way left not shorter by this much 
 constexpr float kHeadwayDistance = 1.0f;
 constexpr float kUnstuckDistance = 4.0f;  // got this far from where it stuck: a fresh start
 constexpr int kNoProgressFrames = 300;  // a piece not come closer for 5 s is left for later
+// Nothing taken for 15 s while after trash: the pieces about the one aimed at are left for later
+// too (two pieces side by side behind a tree can take turns being the nearest without either
+// ever coming closer).
+constexpr int kNothingTakenFrames = 900;
+constexpr float kSkipAround = 4.0f;
 constexpr int kSkipFrames = 1200;
 constexpr int kTapGapFrames = 12;      // the panel redraws between taps
 constexpr int kRefusalsPerKind = 3;
-constexpr int kStalledAtRecyclerFrames = 180;
-constexpr int kRecyclerRetries = 3;
 // With two stars, pieces it has not got at for a minute are not worth more of the player's time.
 constexpr int kGiveUpFrames = 3600;
 constexpr int kNothingPaysFrames = 1800;
@@ -74,7 +75,6 @@ struct PlayerBot::View {
     UpdateSpotContainer* upgradeArea = nullptr;
     int stackedNotes = 0;
     bool converting = false;  // pieces or item containers still at the recycler's intake
-    bool unloading = false;   // pieces of the container on their way to the recycler
 };
 
 PlayerBot::PlayerBot(Engine& e) : engine(e), finger(e) {}
@@ -94,12 +94,7 @@ bool PlayerBot::Look(View& v) const {
         if (auto* holder = model->GetComponent<TrashHolder>()) v.slots = holder->_parent.Get();
     }
     if (v.slots) {
-        for (const auto& s : v.slots->Children()) {
-            (s->ChildCount() == 0 ? v.freeSlots : v.carried) += 1;
-            if (s->ChildCount() == 0 || v.unloading) continue;
-            const auto* flight = s->GetChild(0)->GetComponent<BezierMover>();
-            v.unloading = flight && flight->moving && flight->_stage == 2;
-        }
+        for (const auto& s : v.slots->Children()) (s->ChildCount() == 0 ? v.freeSlots : v.carried) += 1;
     }
     TutorialPlay::CollectLyingTrash(*v.scene, v.lying);
     if (Node* r = recyclerNode.Get(); !r || !r->ActiveInHierarchy()) {
@@ -137,11 +132,10 @@ void PlayerBot::StartScene(const View& v) {
     path.clear();
     pathFrame = -1000;
     skipped.clear();
+    aroundSkipFrame = frame;
     unstickUntil = -1;
     detourUntil = -1;
     unstickTries = 0;
-    recyclerRetries = 0;
-    leavingRecycler = false;
     headwayGoal = Vec3(std::numeric_limits<float>::max());
     lastMoney = v.gc->money;
     moneyFrame = frame;
@@ -159,8 +153,7 @@ int PlayerBot::CheapestAffordable(const View& v) const {
     int best = -1;
     if (claw.SavingUp(*v.gc)) return best;
     // Every fourth capacity level brings another container, and what the old one holds stays in
-    // it, hidden, for good; an unloading under way never finishes and the recycler takes
-    // nothing more on this level. So that one waits until the container is empty.
+    // it, hidden, for good. So that one waits until the container is empty.
     const bool newContainer = (v.upd->capacityLevel + 1) % 4 == 0;
     for (int k = 0; k < 3; ++k) {
         if (refusals[k] >= kRefusalsPerKind || prices[k] <= 0 || prices[k] > v.gc->money) continue;
@@ -173,8 +166,7 @@ int PlayerBot::CheapestAffordable(const View& v) const {
 PlayerBot::Goal PlayerBot::Choose(const View& v) {
     const bool full = v.slots && v.freeSlots < 2;
     // Finish what was begun: an unloading, a payout, a round of shopping.
-    const bool unloadable = recyclerRetries < kRecyclerRetries;
-    if (goal == Goal::Recycler && v.carried > 0 && unloadable) return goal;
+    if (goal == Goal::Recycler && v.carried > 0) return goal;
     if (goal == Goal::Money && (v.stackedNotes > 0 || v.converting)) return goal;
     if (goal == Goal::Upgrade && CheapestAffordable(v) >= 0) return goal;
     if (chestTarget) return Goal::Chest;
@@ -187,13 +179,13 @@ PlayerBot::Goal PlayerBot::Choose(const View& v) {
     const bool newContainerDue = (v.upd->capacityLevel + 1) % 4 == 0 && !claw.SavingUp(*v.gc) &&
                                  refusals[1] < kRefusalsPerKind &&
                                  UpdateSystem::CapacityPrice(v.upd->capacityLevel) <= v.gc->money;
-    if (v.carried > 0 && unloadable &&
+    if (v.carried > 0 &&
         (full || v.lying.empty() || claw.WantsEmptyContainer(*v.gc) || (newContainerDue && v.upgradeArea))) {
         return Goal::Recycler;
     }
     if (v.upgradeArea && CheapestAffordable(v) >= 0) return Goal::Upgrade;
     if (!v.lying.empty()) return Goal::Trash;
-    if (v.carried > 0 && unloadable) return Goal::Recycler;
+    if (v.carried > 0) return Goal::Recycler;
     return Goal::None;
 }
 
@@ -425,6 +417,16 @@ void PlayerBot::Act(const View& v) {
                 break;
             }
             const float d = FlatDistance(v.truck->Position(), target->Position());
+            if (frame - lyingFrame > kNothingTakenFrames && frame - aroundSkipFrame > kNothingTakenFrames) {
+                for (Node* piece : v.lying) {
+                    if (FlatDistance(piece->Position(), target->Position()) <= kSkipAround)
+                        skipped.emplace_back(piece);
+                }
+                skipUntil = frame + kSkipFrames;
+                aroundSkipFrame = frame;
+                trashTarget = {};
+                break;
+            }
             if (d < bestDistance - 0.5f) {
                 bestDistance = d;
                 bestFrame = frame;
@@ -443,37 +445,6 @@ void PlayerBot::Act(const View& v) {
                 // Not in view yet (the tutorial shows it later).
                 finger.Release();
                 break;
-            }
-            // Stopped in the volume and nothing leaves the container: drive out and in again.
-            if (v.carried < carriedAtGoal) {
-                recyclerRetries = 0;
-                carriedAtGoal = v.carried;
-                goalFrame = frame;
-            }
-            const Vec3 at = v.truck->Position(), centre = v.recycler->Position();
-            Aabb box{centre, centre};
-            if (auto* volume = v.recycler->GetComponent<BoxCollider>()) box = volume->Bounds();
-            constexpr float kClear = 3.5f;  // the truck's half length and some
-            const bool outside = at.x < box.min.x - kClear || at.x > box.max.x + kClear ||
-                                 at.z < box.min.z - kClear || at.z > box.max.z + kClear;
-            // The stall clock runs only at the recycler: a long drive there is no refusal.
-            if (outside && !leavingRecycler) goalFrame = frame;
-            if (frame - goalFrame > kStalledAtRecyclerFrames || leavingRecycler) {
-                // Out of the recycler's volume for sure (it may reach past the money spot),
-                // then back in: a new entry starts the unloading again.
-                leavingRecycler = true;
-                if (outside) {
-                    goalFrame = frame;
-                    leavingRecycler = false;
-                    ++recyclerRetries;
-                } else {
-                    Vec3 away(at.x - centre.x, 0.0f, at.z - centre.z);
-                    const float len = glm::length(away);
-                    away = len > 1e-3f ? away / len : Vec3(0.0f, 0.0f, -1.0f);
-                    const float reach = 0.5f * glm::length(Vec2(box.max.x - box.min.x, box.max.z - box.min.z)) + 2.0f * kClear;
-                    DriveTo(v, centre + away * reach, 1.0f, false);
-                    break;
-                }
             }
             DriveTo(v, v.recycler->Position(), 1.0f, true);
             break;
@@ -498,6 +469,7 @@ void PlayerBot::Act(const View& v) {
 
 void PlayerBot::BeforeFrame() {
     ++frame;
+    finger.BeginFrame();
     View v;
     if (!Look(v)) {
         finger.Reset();
@@ -514,14 +486,22 @@ void PlayerBot::BeforeFrame() {
     }
     // The reward panel and the SDK's video cover the pad and the map alike: they come first.
     if (chests.BeforeFrame(*v.scene, finger, frame, v.gc->money)) return;
+    if (!onMap && settings.BeforeFrame(*v.scene, finger, frame)) {
+        // Standing while the settings are open is neither being stuck nor losing interest.
+        stuckFrom = v.truck->Position();
+        stuckFrame = frame;
+        bestFrame = frame;
+        headwayFrame = frame;
+        return;
+    }
     chestTarget = Ref<Node>(chests.NearChest(*v.scene, v.scene->GetSystem<NavigationSystem>().World(*v.scene).Mesh(),
                                              v.truck->Position()));
     const Goal next = Choose(v);
     // The open map holds the truck too: it is played before a halt is waited out.
     onMap = mapPlay.Step(*v.scene, *v.gc, LevelDone(v, next), frame);
     if (onMap && !mapPlay.WantsDrive()) return;
-    if (TutorialPlay::Halted(*v.truck)) {
-        // Waiting for the camera: neither stuck nor losing interest in the piece ahead.
+    if (TutorialPlay::Halted(*v.truck) || finger.Resting()) {
+        // Waiting for the camera, or resting a hand: neither stuck nor losing interest in the piece ahead.
         finger.Release();
         stuckFrom = v.truck->Position();
         stuckFrame = frame;
@@ -532,23 +512,9 @@ void PlayerBot::BeforeFrame() {
         DriveTo(v, mapPlay.DriveTarget(), 0.0f, false);
         return;
     }
-    if (v.unloading && goal != Goal::Recycler) {
-        // Driven through the recycler on the way elsewhere: wait for the unloading to end. A
-        // piece taken before it does can land in the first slot as the last one leaves, and the
-        // recycler then takes nothing more on this level.
-        finger.Release();
-        stuckFrom = v.truck->Position();
-        stuckFrame = frame;
-        bestFrame = frame;
-        headwayFrame = frame;
-        return;
-    }
     if (next != goal) {
         if (goal == Goal::Upgrade) std::fill(std::begin(refusals), std::end(refusals), 0);
         goal = next;
-        goalFrame = frame;
-        carriedAtGoal = v.carried;
-        leavingRecycler = false;
         tappedKind = -1;
         path.clear();
     }

@@ -8,6 +8,7 @@
 #include "bot/ClawPlay.h"
 #include "bot/ChestPlay.h"
 #include "bot/MapPlay.h"
+#include "bot/SettingsPlay.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -41,6 +42,10 @@ public:
 
     explicit PlayerBot(Engine& engine);
 
+    // Plays with a human's hand (BotFinger::SetJitter).
+    void SetJitter(uint64_t seed) { finger.SetJitter(seed); }
+    // Looks at the settings once, this many frames into its play (SettingsPlay).
+    void PlanSettingsVisit(int64_t frames) { settings.Plan(frames); }
     // Decides and queues this frame's pointer input.
     void BeforeFrame();
     // Counts what the frame did.
@@ -72,6 +77,7 @@ private:
     Engine& engine;
     BotFinger finger;
     MapPlay mapPlay{finger};
+    SettingsPlay settings;
     Stats stats;
     ChestPlay chests;
     Ref<Node> chestTarget;
@@ -102,6 +108,7 @@ private:
     int64_t bestFrame = 0;
     std::vector<Ref<Node>> skipped;  // pieces the truck could not get at, left for later
     int64_t skipUntil = 0;
+    int64_t aroundSkipFrame = 0;  // when the pieces about a target were last left for later
     Vec3 stuckFrom{0.0f};
     int64_t stuckFrame = 0;
     int64_t unstickUntil = -1;
@@ -119,15 +126,8 @@ private:
     int tappedKind = -1;
     int tapLevelSum = 0;
     int refusals[3] = {0, 0, 0};
-    int64_t goalFrame = 0;
-    int carriedAtGoal = 0;
-    // Drives out of the recycler and in again that unloaded nothing; past a few, the pieces
-    // left in the container are given up on for this level (the recycler will not take them).
-    int recyclerRetries = 0;
-    bool leavingRecycler = false;  // driving out, to come in again
     // The money last seen and when it last changed: with nothing left lying, a level that
-    // pays nothing more for half a minute is done (pieces the recycler will not take, a
-    // container left in the other truck).
+    // pays nothing more for half a minute is done (pieces left in the other truck's container).
     int lastMoney = 0;
     int64_t moneyFrame = 0;
 };

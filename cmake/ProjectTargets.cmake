@@ -6,14 +6,6 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND SCOOP_WARNINGS -Wno-restrict)
 endif()
 
-# Sources that belong to one platform only: the browser's second navigation back end lives in
-# web/ folders; the browser build leaves out the files it replaces.
-if(EMSCRIPTEN)
-  set(SCOOP_PLATFORM_EXCLUDE "/engine/navigation/(NavMesh|NavWorld|NavMeshRecast)\\.cpp$")
-else()
-  set(SCOOP_PLATFORM_EXCLUDE "/navigation/web/[^/]*\\.cpp$")
-endif()
-
 # A static library from every .cpp below the given folders; skipped while they hold none.
 function(scoop_library name)
   cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
@@ -22,7 +14,6 @@ function(scoop_library name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  list(FILTER sources EXCLUDE REGEX "${SCOOP_PLATFORM_EXCLUDE}")
   if(NOT sources)
     return()
   endif()

@@ -1,7 +1,7 @@
 # The browser build (emscripten): libraries compiled for WebAssembly by scripts/build-web into
-# SCOOP_WEB_DEPS (SDL2 and Bullet from Debian's source packages), header-only libraries
-# through a folder of links to Debian's headers, OpenAL and WebGL from emscripten itself, and
-# navigation from the npm package through web/nav-bridge.js.
+# SCOOP_WEB_DEPS (SDL2, Bullet and Recast/Detour from Debian's source packages), header-only
+# libraries through a folder of links to Debian's headers, OpenAL and WebGL from emscripten
+# itself.
 set(SCOOP_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "scripts/build-web's library folder")
 set(web_prefix "${SCOOP_WEB_DEPS}/prefix")
 list(APPEND CMAKE_FIND_ROOT_PATH "${web_prefix}")
@@ -25,11 +25,15 @@ if(NOT TARGET SDL2::SDL2)
   add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
 endif()
 
-# The navigation module is another WebAssembly module; the engine reaches it through the bridge.
 add_library(scoop::recast INTERFACE IMPORTED)
-# Detour's headers describe the mesh data (baked mesh files); none of its code links here.
-target_include_directories(scoop::recast SYSTEM INTERFACE "${SCOOP_WEB_DEPS}/include/recastnavigation")
-target_link_options(scoop::recast INTERFACE "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/nav-bridge.js")
+target_include_directories(scoop::recast SYSTEM INTERFACE "${web_prefix}/include/recastnavigation")
+target_link_libraries(scoop::recast INTERFACE
+  "${web_prefix}/lib/libDetourCrowd.a" "${web_prefix}/lib/libDetour.a" "${web_prefix}/lib/libRecast.a")
+
+# emcc runs Debian's JavaScript optimiser when it links, which needs Debian's node packages;
+# set here, a rebuild with plain `cmake --build` finds them too.
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 # Exceptions (the scene and animation loaders catch the JSON parser's errors), SIMD and the
 # optimisation level.

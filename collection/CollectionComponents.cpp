@@ -4,6 +4,7 @@
 #include "collection/BezierMover.h"
 #include "collection/GarbageController.h"
 #include "collection/GlobalManipulatorController.h"
+#include "collection/LoadCount.h"
 #include "collection/ManipulatorController.h"
 #include "collection/MiniMC.h"
 #include "collection/NewManipulatorController.h"
@@ -29,6 +30,7 @@ void RegisterCollectionComponents() {
         .Action("RecalculateSpace", &H::RecalculateSpace)
         .Action("ClearSpace", &H::ClearSpace);
     Define<BackController>("BackController");
+    Define<LoadCount>("LoadCount");
     using M = BezierMover;
     Define<M>("BezierMover")
         .Field("t", &M::t)

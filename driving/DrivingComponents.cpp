@@ -4,6 +4,7 @@
 #include "driving/CameraFollow.h"
 #include "driving/PlayerController.h"
 #include "driving/TouchPad.h"
+#include "driving/TouchPadRing.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
@@ -13,6 +14,10 @@ namespace scoop {
 void RegisterDrivingComponents() {
     // The pad's origin and direction are private: only pointer events change them.
     Define<TouchPad>("TouchPad").Field("joystick", &TouchPad::joystick).Field("isTouch", &TouchPad::isTouch);
+    Define<TouchPadRing>("TouchPadRing")
+        .Field("ring", &TouchPadRing::ring)
+        .Field("knob", &TouchPadRing::knob)
+        .Field("fadeSeconds", &TouchPadRing::fadeSeconds);
     using P = PlayerController;
     Define<P>("PlayerController")
         .Field("moving", &P::moving)

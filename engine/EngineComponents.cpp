@@ -19,7 +19,8 @@ void RegisterEngineComponents() {
         .Field("anchorMax", &UiRect::anchorMax)
         .Field("pivot", &UiRect::pivot)
         .Field("anchoredPosition", &UiRect::anchoredPosition)
-        .Field("sizeDelta", &UiRect::sizeDelta);
+        .Field("sizeDelta", &UiRect::sizeDelta)
+        .Field("safeArea", &UiRect::safeArea);
     Define<Canvas>("Canvas")
         .Field("renderMode", &Canvas::renderMode)
         .Field("worldCamera", &Canvas::worldCamera)
@@ -62,10 +63,16 @@ void RegisterEngineComponents() {
         .Field("isTrigger", &SphereCollider::isTrigger)
         .Field("center", &SphereCollider::center, -kWorldExtent, kWorldExtent)
         .Field("radius", &SphereCollider::radius, 0.0f, kWorldExtent);
-    Define<NavGround>("NavGround").Field("size", &NavGround::size, 0.0f, kWorldExtent);
+    Define<NavGround>("NavGround")
+        .Field("size", &NavGround::size, 0.0f, kWorldExtent)
+        .Field("agentRadius", &NavGround::agentRadius, 0.0f, 5.0f);
     Define<NavObstacleBox>("NavObstacleBox")
         .Field("center", &NavObstacleBox::center, -kWorldExtent, kWorldExtent)
         .Field("size", &NavObstacleBox::size, 0.0f, kWorldExtent);
+    Define<NavBodyBox>("NavBodyBox")
+        .Field("center", &NavBodyBox::center, -kWorldExtent, kWorldExtent)
+        .Field("size", &NavBodyBox::size, 0.0f, kWorldExtent)
+        .Field("parts", &NavBodyBox::parts);
     Define<NavAgent>("NavAgent")
         .Field("speed", &NavAgent::speed)
         .Field("acceleration", &NavAgent::acceleration)
@@ -77,6 +84,7 @@ void RegisterEngineComponents() {
         .Field("volume", &AudioSource::volume)
         .Field("pitch", &AudioSource::pitch)
         .Field("mute", &AudioSource::mute)
+        .Field("loop", &AudioSource::loop)
         .Action("Play", &AudioSource::Play);
     Define<ParticleEmitter>("ParticleEmitter")
         .Field("emitting", &ParticleEmitter::emitting)

@@ -1,16 +1,18 @@
 #include "feedback/FeedbackComponents.h"
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/UiElements.h"
 #include "feedback/FullCanvaController.h"
 #include "feedback/LaunchScreen.h"
 #include "feedback/MiniUiController.h"
+#include "feedback/ReplayCall.h"
 #include "feedback/SettingsMenu.h"
+#include "feedback/ShowWhile.h"
 #include "feedback/UVMover.h"
 #include "feedback/VellumCall.h"
 #include "feedback/Vibration.h"
 #include "feedback/showFPS.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/ui/UiElements.h"
 
 namespace scoop {
 
@@ -22,6 +24,7 @@ void RegisterFeedbackComponents() {
         .Action("HabticOn", &SettingsMenu::HabticOn)
         .Action("HabticOff", &SettingsMenu::HabticOff);
     Define<VellumCall>("VellumCall").Action("CallVellum", &VellumCall::CallVellum);
+    Define<ReplayCall>("ReplayCall").Action("SaveReplay", &ReplayCall::SaveReplay);
     Define<Vibration>("Vibration").Field("isVibration", &Vibration::isVibration);
     Define<UVMover>("UVMover")
         .Field("move_speed", &UVMover::move_speed)
@@ -34,6 +37,7 @@ void RegisterFeedbackComponents() {
         .Field("TaskPanel", &MiniUiController::TaskPanel)
         .Action("Active", &MiniUiController::Active);
     Define<LaunchScreen>("LaunchScreen");
+    Define<ShowWhile>("ShowWhile").Field("source", &ShowWhile::source).Field("target", &ShowWhile::target);
 }
 
 }  // namespace scoop

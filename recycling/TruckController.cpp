@@ -29,7 +29,14 @@ Node* ActiveSlotParent() {
 
 void TruckController::Update() {
     if (canRecycle) {
-        if (!RecycleRequest) return;
+        // Standing in the recycler, the truck unloads whatever its container holds: also pieces
+        // taken after the last unloading had passed their slots, which would otherwise wait for
+        // the truck to drive out and in again.
+        if (!RecycleRequest) {
+            Node* slots = insideRecyclers > 0 && Recycle ? ActiveSlotParent() : nullptr;
+            if (!HoldsPieceToSend(slots)) return;
+            _parent = slots;
+        }
         unloading = StartRoutine(AcceptRecRequest());
         RecycleRequest = false;
         canRecycle = false;
@@ -42,6 +49,23 @@ void TruckController::Update() {
     Debug::Log("Stopped");
     canRecycle = true;
     Debug::Log(std::string("Can i recycle? + -") + (canRecycle ? "True" : "False"));
+}
+
+bool TruckController::HoldsPieceToSend(const Node* slotParent) {
+    if (!slotParent) return false;
+    for (const auto& slot : slotParent->Children()) {
+        Node* piece = slot->GetChild(0);
+        if (piece && piece->ActiveInHierarchy() && !OnItsWayOut(*piece)) return true;
+    }
+    return false;
+}
+
+bool TruckController::OnItsWayOut(const Node& piece) {
+    for (const auto& component : piece.Components()) {
+        const auto* mover = Node::As<BezierMover>(component.get());
+        if (mover && mover->_stage == 2) return true;
+    }
+    return false;
 }
 
 bool TruckController::FirstSlotStillUnloading(const Node& firstSlot) const {
@@ -59,6 +83,7 @@ bool TruckController::FirstSlotStillUnloading(const Node& firstSlot) const {
 void TruckController::OnTriggerEnter(Collider& other) {
     Node* volume = other.GetNode();
     if (!volume->CompareTag("Recycle")) return;
+    ++insideRecyclers;
     _parent = ActiveSlotParent();
     // A volume without its controller names no intake: the one entered before stays.
     if (auto* recycler = volume->GetComponent<SimpleRecycleController>()) Recycle = recycler->startPosition;
@@ -72,7 +97,9 @@ void TruckController::OnTriggerEnter(Collider& other) {
 }
 
 void TruckController::OnTriggerExit(Collider& other) {
-    if (other.GetNode()->CompareTag("Recycle")) RecycleRequest = false;
+    if (!other.GetNode()->CompareTag("Recycle")) return;
+    RecycleRequest = false;
+    if (insideRecyclers > 0) --insideRecyclers;
 }
 
 Routine TruckController::AcceptRecRequest() {
@@ -86,7 +113,9 @@ Routine TruckController::AcceptRecRequest() {
         // Nodes may have gone during the wait; look them up again.
         slot = _parent ? _parent->GetChild(i) : nullptr;
         Node* piece = slot ? slot->GetChild(0) : nullptr;
-        if (!piece) continue;
+        // One already flying to the intake (its container hidden mid-flight and shown again)
+        // keeps its one flight: a second would pull it back out of the recycler on arrival.
+        if (!piece || OnItsWayOut(*piece)) continue;
         if (auto* collider = piece->GetComponent<SphereCollider>()) collider->SetEnabled(true);
         auto* mover = piece->AddComponent<BezierMover>();
         mover->_target = Recycle;

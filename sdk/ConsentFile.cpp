@@ -1,31 +1,33 @@
 #include "sdk/ConsentFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Debug.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace scoop {
 namespace {
 
-// Far more than the two flags need; anything larger is not ours.
-constexpr std::uintmax_t maxFileBytes = 64 * 1024;
-
-std::optional<ConsentChoices> Parse(const std::string& text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+// The choices in the file's text; none, with what is wrong in `why`, when they cannot be read.
+std::optional<ConsentChoices> Parse(const std::string& text, const std::string& label, std::string& why) {
+    nlohmann::json doc;
+    if (!SceneLoader::ParseJson(text, label, doc, why)) return std::nullopt;
+    if (!doc.is_object()) {
+        why = label + ": expected an object";
+        return std::nullopt;
+    }
     ConsentChoices choices;
     for (auto [key, field] : {std::pair{"personalisedAds", &choices.personalisedAds},
                               std::pair{"analytics", &choices.analytics}}) {
         auto it = doc.find(key);
         if (it == doc.end()) continue;
-        if (!it->is_boolean()) return std::nullopt;
+        if (!it->is_boolean()) {
+            why = label + ": " + key + ": expected true or false, got " + it->dump();
+            return std::nullopt;
+        }
         *field = it->get<bool>();
     }
     return choices;
@@ -33,58 +35,22 @@ std::optional<ConsentChoices> Parse(const std::string& text) {
 
 }  // namespace
 
-ConsentFile::ConsentFile(std::filesystem::path filePath) : path(std::move(filePath)) {}
-
-std::filesystem::path ConsentFile::DamagedPath() const {
-    std::filesystem::path aside = path;
-    aside += ".damaged";
-    return aside;
-}
+ConsentFile::ConsentFile(std::filesystem::path filePath) : file(std::move(filePath), "consent file") {}
 
 ConsentChoices ConsentFile::Load() const {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
-
+    std::string why;
+    const std::optional<std::string> text = file.Read(why);
+    if (!text) return {};
     std::optional<ConsentChoices> choices;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size <= maxFileBytes) {
-        std::ifstream in(path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.good() || in.eof()) choices = Parse(text);
-    }
+    if (why.empty()) choices = Parse(*text, file.Path().filename().string(), why);
     if (choices) return *choices;
-
-    std::filesystem::rename(path, DamagedPath(), ec);
-    Debug::Log("SDK: consent file " + path.string() + " is damaged, using defaults" +
-               (ec ? " (could not move it aside: " + ec.message() + ")"
-                   : "; kept as " + DamagedPath().string()));
+    file.SetAside(why, "defaults");
     return {};
 }
 
 bool ConsentFile::Save(const ConsentChoices& choices) const {
-    nlohmann::json doc = {{"personalisedAds", choices.personalisedAds},
-                          {"analytics", choices.analytics}};
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump() << '\n';
-        out.close();
-        if (!out) {
-            Debug::Log("SDK: cannot write consent file " + temp.string());
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        Debug::Log("SDK: cannot replace consent file " + path.string() + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    nlohmann::json doc = {{"personalisedAds", choices.personalisedAds}, {"analytics", choices.analytics}};
+    return file.Write(doc.dump());
 }
 
 }  // namespace scoop

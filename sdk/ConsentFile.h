@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "sdk/ConsentChoices.h"
+#include "sdk/SdkJsonFile.h"
 
 namespace scoop {
 
@@ -19,11 +20,11 @@ public:
     // A failure is logged and the choices stay in memory only.
     bool Save(const ConsentChoices& choices) const;
 
-    const std::filesystem::path& Path() const { return path; }
-    std::filesystem::path DamagedPath() const;
+    const std::filesystem::path& Path() const { return file.Path(); }
+    std::filesystem::path DamagedPath() const { return file.DamagedPath(); }
 
 private:
-    std::filesystem::path path;
+    SdkJsonFile file;
 };
 
 }  // namespace scoop

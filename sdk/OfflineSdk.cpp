@@ -14,21 +14,28 @@ OfflineSdk::OfflineSdk(std::unique_ptr<SdkHost> sdkHost) : OfflineSdk(std::move(
 OfflineSdk::OfflineSdk(std::unique_ptr<SdkHost> sdkHost, Config sdkConfig)
     : config(std::move(sdkConfig)),
       consentFile(Paths::PersistentDataPath() / consentFileName),
+      playerFile(Paths::PersistentDataPath() / playerFileName),
       events(Paths::PersistentDataPath() / eventsFileName),
       consent(consentFile.Load()),
       videoReadyAt(config.videoLoadSeconds),
-      host(std::move(sdkHost)) {}
+      host(std::move(sdkHost)) {
+    history.firstGamePlayed = playerFile.LoadFirstGameSeconds();
+}
 
 OfflineSdk::~OfflineSdk() = default;
 
 void OfflineSdk::LevelStart(int level) {
     currentLevel = level;
+    levelEnded = false;
     WriteEvent("level_start", false, false, 0);
 }
 
 void OfflineSdk::LevelEnd(bool completed, int score) {
     WriteEvent("level_end", true, completed, score);
     currentLevel.reset();
+    levelEnded = true;
+    // A first game still going is kept as far as it got, should the app not come back.
+    if (history.firstGamePlayed < config.firstGameSeconds) playerFile.Save(history.firstGamePlayed);
 }
 
 SdkTicket OfflineSdk::ShowInterstitial(InterstitialAction onClosed, double delaySeconds, bool forced) {
@@ -75,6 +82,7 @@ void OfflineSdk::OpenSettingsScreen() {
 
 void OfflineSdk::Cancel(SdkTicket ticket) {
     completions.Cancel(ticket);
+    if (waiting == ticket) waiting.reset();
     for (auto it = delayed.begin(); it != delayed.end(); ++it) {
         if (it->ticket == ticket) {
             delayed.erase(it);
@@ -106,25 +114,92 @@ void OfflineSdk::Tick(double nowSeconds) {
     }
     for (const auto& request : due) TryShowInterstitial(request.ticket, request.forced);
 
+    const PlayMoment moment = Moment();
+    CountPlay(moment);
+    if (waiting) {
+        const auto verdict =
+            AdvertPolicy::Decide(AdvertPolicy::Break::UpgradeArea, moment, showing.has_value(), history,
+                                 {config.interstitialSpacing, config.firstGameSeconds});
+        if (verdict == AdvertPolicy::Verdict::Show) {
+            ShowCard(*std::exchange(waiting, std::nullopt), moment.gameSeconds);
+        } else if (verdict == AdvertPolicy::Verdict::Refuse) {
+            completions.Resolve(*std::exchange(waiting, std::nullopt), false);
+        }
+    }
+
     completions.DeliverDue();
 }
 
-double OfflineSdk::SessionSeconds() const { return started ? now - sessionStart : 0.0; }
+PlayMoment OfflineSdk::Moment() const {
+    if (momentSource) return momentSource();
+    PlayMoment idle;
+    idle.gameSeconds = SessionSeconds();
+    return idle;
+}
 
-bool OfflineSdk::CanShowInterstitial(bool forced) const {
-    if (showing) return false;
-    if (forced) return true;
-    double t = SessionSeconds();
-    if (t < config.firstInterstitialAfter) return false;
-    return !lastInterstitialAt || t - *lastInterstitialAt >= config.interstitialInterval;
+bool OfflineSdk::Idle() const {
+    return !showing && !waiting && delayed.empty() && completions.Inert();
+}
+
+OfflineSdk::Pacing OfflineSdk::GetPacing() const {
+    return {started,      sessionStart,   now,
+            history.lastShownAt, videoReadyAt, currentLevel,
+            history.firstGamePlayed, lastPlaySeconds, levelEnded};
+}
+
+void OfflineSdk::SetPacing(const Pacing& p) {
+    started = p.started;
+    sessionStart = p.sessionStart;
+    now = p.now;
+    history.lastShownAt = p.lastInterstitialAt;
+    videoReadyAt = p.videoReadyAt;
+    currentLevel = p.currentLevel;
+    history.firstGamePlayed = p.firstGamePlayed;
+    lastPlaySeconds = p.lastPlaySeconds;
+    levelEnded = p.levelEnded;
+}
+
+void OfflineSdk::CountPlay(const PlayMoment& moment) {
+    // A clock that went back is a new run of the game: counting starts from it.
+    if (lastPlaySeconds && moment.gameSeconds > *lastPlaySeconds &&
+        history.firstGamePlayed < config.firstGameSeconds) {
+        history.firstGamePlayed += moment.gameSeconds - *lastPlaySeconds;
+        if (history.firstGamePlayed >= config.firstGameSeconds) playerFile.Save(history.firstGamePlayed);
+    }
+    lastPlaySeconds = moment.gameSeconds;
+}
+
+double OfflineSdk::SessionSeconds() const {
+    return started ? now - sessionStart : 0.0;
 }
 
 void OfflineSdk::TryShowInterstitial(SdkTicket ticket, bool forced) {
-    if (!CanShowInterstitial(forced)) {
-        completions.Resolve(ticket, false);
+    const PlayMoment moment = Moment();
+    if (forced) {
+        if (showing) {
+            completions.Resolve(ticket, false);
+        } else {
+            ShowCard(ticket, moment.gameSeconds);
+        }
         return;
     }
-    lastInterstitialAt = SessionSeconds();
+    const AdvertPolicy::Break at = levelEnded             ? AdvertPolicy::Break::LevelEnd
+                                   : moment.inUpgradeArea ? AdvertPolicy::Break::UpgradeArea
+                                                          : AdvertPolicy::Break::None;
+    const auto verdict = AdvertPolicy::Decide(at, moment, showing.has_value(), history,
+                                              {config.interstitialSpacing, config.firstGameSeconds});
+    if (verdict == AdvertPolicy::Verdict::Show) {
+        ShowCard(ticket, moment.gameSeconds);
+    } else if (verdict == AdvertPolicy::Verdict::Wait && !waiting) {
+        waiting = ticket;
+    } else {
+        // One request waits at a time: the upgrade area asks once per entry.
+        completions.Resolve(ticket, false);
+    }
+}
+
+void OfflineSdk::ShowCard(SdkTicket ticket, double gameSeconds) {
+    history.lastShownAt = gameSeconds;
     std::uint64_t serial = Present(SdkScreen::Interstitial, ticket);
     host->ShowInterstitialCard([this, serial] {
         if (!Dismiss(serial, SdkScreen::Interstitial)) return;

@@ -6,8 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "sdk/AdvertPolicy.h"
 #include "sdk/ConsentChoices.h"
 #include "sdk/ConsentFile.h"
+#include "sdk/PlayMoment.h"
+#include "sdk/PlayerFile.h"
 #include "sdk/PublisherSdk.h"
 #include "sdk/SdkCompletions.h"
 #include "sdk/SdkEventLog.h"
@@ -16,9 +19,12 @@
 namespace scoop {
 
 // A publisher SDK that behaves like a networked one with a full ad inventory, without a network:
-// - Interstitials are paced: none in the first firstInterstitialAfter seconds of the session, then
-//   at most one per interstitialInterval (counted from when the last one was shown). A request
-//   inside those times, or while any SDK screen is up, shows nothing.
+// - Interstitials come only at natural breaks (AdvertPolicy): a request made as the truck drives
+//   into the upgrade area is held until the truck has stopped there with no finger down, and
+//   lapses if it leaves; one made after a level's end report is decided at once; any other is
+//   refused. They are spaced by interstitialSpacing of play and none comes in the first
+//   firstGameSeconds of the player's first game, counted over restarts in playerFileName.
+//   Play time is the game's own (the moment source), never a wall clock.
 // - A rewarded video loads for videoLoadSeconds from the session start and again after each
 //   shown video; it is ready once loaded and while no SDK screen is up. A request when none is
 //   ready fails at the next Tick.
@@ -29,8 +35,8 @@ namespace scoop {
 class OfflineSdk : public PublisherSdk {
 public:
     struct Config {
-        double firstInterstitialAfter = 30.0;
-        double interstitialInterval = 60.0;
+        double firstGameSeconds = 180.0;
+        double interstitialSpacing = 120.0;
         double videoLoadSeconds = 2.0;
         // Unix time in milliseconds for the events' timestamps; the system clock when empty.
         std::function<std::int64_t()> wallClockMs;
@@ -38,6 +44,8 @@ public:
 
     static constexpr const char* eventsFileName = "sdk-events.jsonl";
     static constexpr const char* consentFileName = "sdk-consent.json";
+    static constexpr const char* playerFileName = "sdk-player.json";
+    using MomentSource = std::function<PlayMoment()>;
 
     explicit OfflineSdk(std::unique_ptr<SdkHost> host);
     OfflineSdk(std::unique_ptr<SdkHost> host, Config config);
@@ -54,8 +62,31 @@ public:
     void Cancel(SdkTicket ticket) override;
     void Tick(double nowSeconds) override;
 
+    // What the game is doing, asked at every Tick and request. Without one the game is taken
+    // to be idle, its play time the session's.
+    void SetMomentSource(MomentSource source) { momentSource = std::move(source); }
+
     const ConsentChoices& Consent() const { return consent; }
+    double FirstGameSeconds() const { return history.firstGamePlayed; }
     double SessionSeconds() const;
+
+    // The SDK's clocks and pacing: with nothing under way (Idle), what the SDK carries from one
+    // moment to the next besides its files. A replay that starts between two levels sets it.
+    struct Pacing {
+        bool started = false;
+        double sessionStart = 0.0;
+        double now = 0.0;
+        std::optional<double> lastInterstitialAt;  // game seconds
+        double videoReadyAt = 0.0;
+        std::optional<int> currentLevel;
+        double firstGamePlayed = 0.0;  // counted in memory until the first game is over
+        std::optional<double> lastPlaySeconds;
+        bool levelEnded = false;
+    };
+    // No screen up, no request waiting, no outcome still to deliver.
+    bool Idle() const;
+    Pacing GetPacing() const;
+    void SetPacing(const Pacing& pacing);
     std::optional<SdkScreen> Showing() const { return showing; }
     SdkHost& Host() { return *host; }
 
@@ -66,8 +97,11 @@ private:
         bool forced;
     };
 
-    bool CanShowInterstitial(bool forced) const;
+    PlayMoment Moment() const;
+    // Adds the play time since the last moment to the first game's, saving when it ends.
+    void CountPlay(const PlayMoment& moment);
     void TryShowInterstitial(SdkTicket ticket, bool forced);
+    void ShowCard(SdkTicket ticket, double gameSeconds);
     // Marks the screen as up and returns the number its close must carry.
     std::uint64_t Present(SdkScreen screen, SdkTicket ticket);
     // False for a close that does not belong to the screen that is up (late, twice).
@@ -76,6 +110,8 @@ private:
 
     Config config;
     ConsentFile consentFile;
+    PlayerFile playerFile;
+    MomentSource momentSource;
     SdkEventLog events;
     ConsentChoices consent;
     SdkCompletions completions;
@@ -83,7 +119,11 @@ private:
     bool started = false;
     double sessionStart = 0.0;
     double now = 0.0;
-    std::optional<double> lastInterstitialAt;  // session seconds
+    AdvertPolicy::History history;          // game seconds
+    std::optional<double> lastPlaySeconds;  // the last moment's, for the first game's count
+    bool levelEnded = false;                // a level end was reported, no start since
+    // A request from the upgrade area held until the truck stops there.
+    std::optional<SdkTicket> waiting;
     double videoReadyAt = 0.0;                 // session seconds
     std::vector<DelayedInterstitial> delayed;
 

@@ -47,6 +47,10 @@ std::vector<SdkTicket> SdkCompletions::HeldTickets() const {
     return held;
 }
 
+bool SdkCompletions::Inert() const {
+    return std::all_of(entries.begin(), entries.end(), [](const Entry& e) { return e.due && !e.action; });
+}
+
 int SdkCompletions::DeliverDue() {
     std::vector<SdkTicket> due;
     for (const auto& e : entries) {

@@ -28,6 +28,9 @@ public:
     bool IsPending(SdkTicket ticket) const;
     std::vector<SdkTicket> HeldTickets() const;
     std::size_t Size() const { return entries.size(); }
+    // Nothing left that would act: every entry is resolved and has no action (an interstitial
+    // asked for without one), so delivering them changes nothing.
+    bool Inert() const;
 
     // Runs the actions that were due when it was called; returns how many ran.
     int DeliverDue();

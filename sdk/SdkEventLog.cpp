@@ -1,11 +1,13 @@
 #include "sdk/SdkEventLog.h"
 
-#include <fstream>
+#include <unistd.h>
+
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/Debug.h"
+#include "engine/core/RegularFile.h"
 
 namespace scoop {
 
@@ -29,12 +31,15 @@ void SdkEventLog::Append(std::string_view line) {
         // The older half goes; a failed rename only means the file grows a little past the bound.
         std::filesystem::rename(path, RotatedPath(), ec);
     }
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out && !failureReported) {
+    // Something other than a file at the path (a pipe would block the game) is left alone.
+    RegularFile::Result opened;
+    const int fd = RegularFile::OpenForAppending(path, opened);
+    bool written = fd >= 0 && RegularFile::WriteAll(fd, text.data(), text.size());
+    if (fd >= 0 && ::close(fd) != 0) written = false;
+    if (!written && !failureReported) {
         failureReported = true;
-        Debug::Log("SDK: cannot write events to " + path.string());
+        Debug::Log("SDK: cannot write events to " + path.string() +
+                   (opened.why.empty() ? std::string() : " (" + opened.why + ")"));
     }
 }
 

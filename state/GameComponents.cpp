@@ -3,6 +3,7 @@
 #include "chests/ChestsComponents.h"
 #include "collection/CollectionComponents.h"
 #include "driving/DrivingComponents.h"
+#include "effects/EffectsComponents.h"
 #include "feedback/FeedbackComponents.h"
 #include "levels/LevelsComponents.h"
 #include "recycling/RecyclingComponents.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     RegisterChestsComponents();
     RegisterTutorialComponents();
     RegisterTownsfolkComponents();
+    RegisterEffectsComponents();
 }
 
 }  // namespace scoop

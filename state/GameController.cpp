@@ -1,5 +1,6 @@
 #include "state/GameController.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -171,11 +172,14 @@ void GameController::ChangeTruckId(int truckId) {
 }
 
 void GameController::PayForClaw(int _price) {
-    if (isClawBuyed || money < _price) return;
+    if (isClawBuyed || _price <= 0 || money < _price) return;
+    // Never more than what remains: a rest paid past 0 could never come back to it, and the
+    // claw would stay unbought with the money gone.
+    const int instalment = std::max(0, std::min(_price, clawRemaininPrice));
     // The money and the price still to pay reach the file together.
-    SaveSystem::Batch instalment;
-    MinusMoney(_price);
-    clawRemaininPrice = SaturatingAdd(clawRemaininPrice, -static_cast<std::int64_t>(_price));
+    SaveSystem::Batch batch;
+    MinusMoney(instalment);
+    clawRemaininPrice -= instalment;
     isClawBuyed = clawRemaininPrice == 0;
     UpdateData();
 }
@@ -250,9 +254,13 @@ void GameController::RecalculateProgress() {
     if (lying == 0) {
         currentProgress = 1.0f;
         firstStar = true;
-    } else {
+    } else if (levelProgress > 0.0f) {
         currentProgress = 1.0f - static_cast<float>(lying) / levelProgress;
         firstStar = static_cast<double>(currentProgress) >= 0.4;
+    } else {
+        // No trash was counted at start (an empty trash parent) yet some lies there now:
+        // nothing of what the level started with can have been cleared.
+        currentProgress = 0.0f;
     }
     if (firstStar) {
         if (countofStars <= 0) countofStars = 1;

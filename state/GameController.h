@@ -45,7 +45,9 @@ public:
     int countofStars = 0;
     bool isTutorialpasses = false;
     bool isClawBuyed = false;
-    int clawRemaininPrice = 0;
+    // A fresh record's price until the start mirrors the stored one, so that a save before the
+    // start never stores a claw paid off but not bought.
+    int clawRemaininPrice = GameData::ClawPrice;
     Ref<Node> Money;         // set per scene: template of the money item of a claw payment
     Ref<Node> Target;        // set per scene
     Ref<Node> NextLevelText; // set per scene

@@ -28,9 +28,10 @@ public:
     // Indexed by scene index; every record the game reads or builds has LevelCount entries.
     std::vector<int32_t> levelsStars;
     bool isTutorialPasses = false;
-    // Stored and read back only; no game logic consults it.
-    int32_t startPrice = 500;
-    int32_t remainingMoney = 500;
+    // The claw truck's full price. Stored and read back only; no game logic consults it.
+    static constexpr int32_t ClawPrice = 500;
+    int32_t startPrice = ClawPrice;
+    int32_t remainingMoney = ClawPrice;
     bool isClawBuyed = false;
     bool Sound = true;
     bool Habtic = true;

@@ -396,6 +396,9 @@ std::string SaveCodec::Unreachable(const GameData& data) {
         {"capacityLevel2", data.capacityLevel2, 0, RecordLimits::MaxCapacityLevel},
         {"incomeLevel2", data.incomeLevel2, 0, RecordLimits::MaxIncomeLevel},
         {"maxReachedLvl", data.maxReachedLvl, 0, RecordLimits::MaxReachedLevel},
+        // Every record starts with the claw at its price, and instalments pay it down to 0.
+        {"startPrice", data.startPrice, GameData::ClawPrice, GameData::ClawPrice},
+        {"remainingMoney", data.remainingMoney, 0, GameData::ClawPrice},
     };
     auto describe = [](const std::string& name, int32_t value, int32_t min, int32_t max) {
         return name + " " + std::to_string(value) + " is outside " + std::to_string(min) + ".." +
@@ -408,6 +411,11 @@ std::string SaveCodec::Unreachable(const GameData& data) {
         const int32_t stars = data.levelsStars[i];
         if (stars < 0 || stars > RecordLimits::MaxStars)
             return describe("levelsStars[" + std::to_string(i) + "]", stars, 0, RecordLimits::MaxStars);
+    }
+    // The last instalment marks the claw bought, and nothing else does.
+    if (data.isClawBuyed != (data.remainingMoney == 0)) {
+        return std::string("isClawBuyed ") + (data.isClawBuyed ? "true" : "false") + " with remainingMoney " +
+               std::to_string(data.remainingMoney);
     }
     return {};
 }

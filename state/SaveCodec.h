@@ -56,8 +56,9 @@ public:
     static std::string Normalize(GameData& data);
 
     // Empty when every value is one play can produce; otherwise names the first field that is
-    // not, with its value and the allowed range. Money and the claw's remaining price are not
-    // judged: any int32 is kept as stored.
+    // not, with its value and the allowed range (the claw's price and what remains of it
+    // included, and whether it is bought with what remains). Money is not judged: scenes may
+    // bind any amount to it, so any int32 is kept as stored.
     static std::string Unreachable(const GameData& data);
 };
 

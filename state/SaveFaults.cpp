@@ -23,8 +23,10 @@ bool SaveFaults::Parse(std::string_view text, SaveFaults& out, std::string& erro
         if (v == "EACCES") return EACCES;
         if (v == "EPERM") return EPERM;
         if (v == "EROFS") return EROFS;
+        if (v == "ELOOP") return ELOOP;
         return 0;
     };
+    std::string seen = ",";
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
         const std::string_view item = text.substr(0, comma);
@@ -34,10 +36,17 @@ bool SaveFaults::Parse(std::string_view text, SaveFaults& out, std::string& erro
         std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
         int64_t n = 0;
         bool ok = true;
+        // Writes are counted from 1; a count of 0 would silently leave the fault off.
         auto count = [&](int& field) {
-            ok = number(value, n) && n <= INT32_MAX;
+            ok = number(value, n) && n >= 1 && n <= INT32_MAX;
             field = static_cast<int>(n);
         };
+        // One fault of each kind: a second value would silently replace the first.
+        if (seen.find("," + std::string(key) + ",") != std::string::npos) {
+            error = "save faults: '" + std::string(key) + "' is given twice";
+            return false;
+        }
+        seen += std::string(key) + ",";
         if (key == "fail-write") {
             count(f.failWrite);
         } else if (key == "fail-writes-from") {

@@ -22,8 +22,10 @@ struct SaveFaults {
     KillPhase killPhase = KillPhase::AfterRename;
 
     // "fail-write=N,fail-writes-from=N,fail-rename=N,disk-bytes=N,read-error=EIO|EMFILE|ENFILE|
-    // EACCES|EPERM|EROFS,keep-aside-error=(the same),kill-at=N[:before-write|mid-write|
-    // before-rename|after-rename]"; false with a message for anything else.
+    // EACCES|EPERM|EROFS|ELOOP,keep-aside-error=(the same),kill-at=N[:before-write|mid-write|
+    // before-rename|after-rename]", each key at most once. Write numbers N start at 1;
+    // disk-bytes=0 is a disk that is full from the start. False with a message for anything
+    // else (an unknown key, a key given twice, a write number 0).
     static bool Parse(std::string_view text, SaveFaults& out, std::string& error);
 };
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
+#include "engine/core/RegularFile.h"
 #include "state/SaveCodec.h"
 
 namespace scoop {
@@ -22,6 +23,12 @@ namespace {
 constexpr off_t MaxFileSize = 64 * 1024;
 // Kept files are looked for one name at a time; past this many the folder is not ours to fill.
 constexpr int MaxKeptFiles = 1000;
+// "<path>.tmp", then "<path>.tmp-1" and on, while something that cannot be cleared is in the way.
+constexpr int TempChoices = 8;
+
+std::string TempPath(const std::string& path, int choice) {
+    return path + ".tmp" + (choice == 0 ? std::string() : "-" + std::to_string(choice));
+}
 
 // What the save system remembers between calls, all of it about one data folder: a change of
 // folder (tests, --data-dir) starts afresh.
@@ -33,11 +40,18 @@ struct State {
     // A failed write is logged once, not on each of the saves that follow it a few times a
     // second; the next successful write says so once.
     bool failureReported = false;
-    // The file could not be read at start: it is left untouched for the rest of the run.
+    // The file could not be read at start, or is damaged and could not be kept aside: it is left
+    // untouched for the rest of the run, and this says why (for the log, the summary, the page).
     bool writesHeld = false;
+    std::string heldBecause;
     bool heldReported = false;
     bool leftoversRemoved = false;
     bool unmovableReported = false;
+    bool unreadableReported = false;
+    std::string keptAside;  // the last damaged file moved aside
+    // The temporary name in use: "<path>.tmp" unless something that cannot be cleared sits there.
+    int tempChoice = 0;
+    bool tempDetourReported = false;
     int batchDepth = 0;
     bool batchDirty = false;
 };
@@ -102,10 +116,31 @@ void ReportSaveFailure(State& s, const std::string& what, int err) {
                "; the previous save is kept and the game will try again");
 }
 
+bool Exists(const std::string& path);
+
+// A fresh temporary file beside the save. Whatever is at the temporary path goes first and the
+// file is made anew: opening a pipe there would block, and a link would be followed into
+// whatever it names. Something that cannot be cleared (a folder with files in it) is left where
+// it is and the next name is used, so no leftover ever stops saving.
+int CreateTemp(State& s, std::string& temp, RegularFile::Result& made) {
+    for (int tries = 0; tries < TempChoices; ++tries) {
+        temp = TempPath(s.path, s.tempChoice);
+        const int fd = RegularFile::CreateFresh(temp, made);
+        // Failing with nothing in the way is the folder's fault (read-only, full): no other name helps.
+        if (fd >= 0 || !Exists(temp)) return fd;
+        if (!s.tempDetourReported) {
+            s.tempDetourReported = true;
+            Debug::Log("Save: " + temp + " is in the way (" + made.why + "); writing through another name");
+        }
+        s.tempChoice = (s.tempChoice + 1) % TempChoices;
+    }
+    return -1;
+}
+
 // One attempt at replacing the file; false after logging the first failure of a run.
 bool WriteFile(State& s, const GameData& data) {
     const std::string& path = s.path;
-    const std::string temp = path + ".tmp";
+    std::string temp = TempPath(path, s.tempChoice);
     const std::vector<uint8_t> bytes = SaveCodec::Encode(data);
     const int write = ++writesSinceFaults;
     MaybeDie(write, SaveFaults::KillPhase::BeforeWrite);
@@ -114,12 +149,10 @@ bool WriteFile(State& s, const GameData& data) {
         return false;
     }
 
-    // Whatever is at the temporary path goes first and the file is made anew: opening a pipe
-    // there would block, and a link would be followed into whatever it names.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    RegularFile::Result made;
+    const int fd = CreateTemp(s, temp, made);
     if (fd < 0) {
-        ReportSaveFailure(s, "cannot create " + temp, errno);
+        ReportSaveFailure(s, "cannot create " + temp, made.err != 0 ? made.err : EEXIST);
         return false;
     }
     const bool written = WriteAll(fd, bytes.data(), bytes.size(), write);
@@ -155,8 +188,7 @@ bool Store(State& s, const GameData& data) {
         s.live = data;
         if (!s.heldReported) {
             s.heldReported = true;
-            Debug::Log("Save not written: " + s.path +
-                       " could not be read at start and is left as it was for this run");
+            Debug::Log("Save not written: " + s.path + " " + s.heldBecause);
         }
         return false;
     }
@@ -174,55 +206,37 @@ bool Store(State& s, const GameData& data) {
 
 enum class ReadOutcome { Read, Missing, NotAFile, TooLarge, Failed };
 
-// Reads the whole file. A special file (a pipe, a device) is never opened: opening a pipe
-// with no writer would block the game for good.
+// Errors that reading again will not mend: the file stays as unreadable as it is now.
+bool Lasting(int err) {
+    return err == ELOOP || err == EACCES || err == EPERM || err == ENAMETOOLONG || err == ENOTDIR;
+}
+
+// Reads the whole file. A special file (a pipe, a device) is never opened for reading: opening a
+// pipe with no writer would block the game for good.
 ReadOutcome ReadFile(const std::string& path, std::vector<uint8_t>& bytes, int& err) {
-    if (faults.readErrno != 0) {
+    // A read fault breaks reading what is there; with nothing there, nothing is read.
+    if (struct stat st{}; faults.readErrno != 0 && ::lstat(path.c_str(), &st) == 0) {
         err = faults.readErrno;
         return ReadOutcome::Failed;
     }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        err = errno;
-        if (err == ENOENT) {
+    const RegularFile::Result read = RegularFile::Read(path, bytes, MaxFileSize);
+    err = read.err;
+    switch (read.status) {
+        case RegularFile::Status::Ok:
+            return ReadOutcome::Read;
+        case RegularFile::Status::Missing: {
             // A link to nowhere is still something at the path.
             struct stat link {};
-            if (::lstat(path.c_str(), &link) == 0) return ReadOutcome::NotAFile;
-            return ReadOutcome::Missing;
+            return ::lstat(path.c_str(), &link) == 0 ? ReadOutcome::NotAFile : ReadOutcome::Missing;
         }
-        return ReadOutcome::Failed;
+        case RegularFile::Status::NotRegular:
+            return ReadOutcome::NotAFile;
+        case RegularFile::Status::TooLarge:
+            return ReadOutcome::TooLarge;
+        case RegularFile::Status::Failed:
+            break;
     }
-    if (!S_ISREG(st.st_mode)) return ReadOutcome::NotAFile;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return err == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
-    }
-    // It may have been swapped since the stat.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return ReadOutcome::NotAFile;
-    }
-    if (st.st_size > MaxFileSize) {
-        ::close(fd);
-        return ReadOutcome::TooLarge;
-    }
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            err = errno;
-            ::close(fd);
-            return ReadOutcome::Failed;
-        }
-        if (n == 0) break;  // shrank since fstat: decode what is there
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    ::close(fd);
-    return ReadOutcome::Read;
+    return ReadOutcome::Failed;
 }
 
 bool Exists(const std::string& path) {
@@ -251,10 +265,13 @@ std::string KeepAside(const std::string& path, std::string& problem) {
 void RemoveLeftovers(State& s) {
     if (s.leftoversRemoved) return;
     s.leftoversRemoved = true;
-    const std::string temp = s.path + ".tmp";
-    struct stat st {};
-    if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (::unlink(temp.c_str()) == 0) Debug::Log("Removed " + temp + ", left by a save that was cut short");
+    for (int choice = 0; choice < TempChoices; ++choice) {
+        const std::string temp = TempPath(s.path, choice);
+        struct stat st {};
+        if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(temp.c_str()) == 0)
+            Debug::Log("Removed " + temp + ", left by a save that was cut short");
+    }
 }
 
 bool SyncPath(const std::string& path, int flags) {
@@ -286,14 +303,29 @@ GameData SaveSystem::Load() {
     LoadResult result = TryLoad();
     if (result.data) return std::move(*result.data);
     GameData fresh;
-    if (result.status == LoadResult::Status::Unreadable) {
-        // A good save may sit behind a passing error: play on a fresh record, but leave the file.
+    if (result.status == LoadResult::Status::Unreadable ||
+        (result.status == LoadResult::Status::Damaged && result.keptAs.empty())) {
+        // A good save may sit behind a passing error, and a file that could not be moved aside
+        // is still the only copy of what it holds: play on a fresh record, but leave the file.
         s.writesHeld = true;
+        s.heldBecause =
+            result.status == LoadResult::Status::Unreadable
+                ? "could not be read at start and is left as it was for this run"
+                : "could not be kept aside and is left as it was: progress in this game is not kept";
         s.live = fresh;
         return fresh;
     }
     Save(fresh);
     return fresh;
+}
+
+std::string SaveSystem::KeptAside() {
+    return Current(GetPath()).keptAside;
+}
+
+std::string SaveSystem::ProgressNotKept() {
+    const State& s = Current(GetPath());
+    return s.writesHeld ? s.path + " " + s.heldBecause : std::string();
 }
 
 SaveSystem::LoadResult SaveSystem::TryLoad() {
@@ -307,10 +339,18 @@ SaveSystem::LoadResult SaveSystem::TryLoad() {
         case ReadOutcome::Missing:
             return result;
         case ReadOutcome::Failed:
+            if (Lasting(err)) {
+                // Reading again will not help: the file goes aside like a damaged one.
+                result.reason = "cannot be read: " + ErrnoText(err);
+                break;
+            }
             result.status = LoadResult::Status::Unreadable;
             result.reason = "cannot read: " + ErrnoText(err);
-            Debug::Log("Save file " + path + " cannot be read now (" + ErrnoText(err) +
-                       "); it is left as it is and the game starts from a fresh record");
+            if (!s.unreadableReported) {
+                s.unreadableReported = true;
+                Debug::Log("Save file " + path + " cannot be read now (" + ErrnoText(err) +
+                           "); it is left as it is and the game starts from a fresh record");
+            }
             return result;
         case ReadOutcome::NotAFile:
             result.reason = "not a regular file";
@@ -342,12 +382,15 @@ SaveSystem::LoadResult SaveSystem::TryLoad() {
     std::string problem;
     result.keptAs = KeepAside(path, problem);
     if (!result.keptAs.empty()) {
+        s.keptAside = result.keptAs;
         Debug::Log("Save file " + path + " is damaged (" + result.reason + "); kept as " + result.keptAs +
                    ", starting from a fresh record");
     } else if (!s.unmovableReported) {
+        // The one line about it: the held writes that follow say nothing more.
         s.unmovableReported = true;
+        s.heldReported = true;
         Debug::Log("Save file " + path + " is damaged (" + result.reason + ") and could not be kept aside (" +
-                   problem + "), starting from a fresh record");
+                   problem + "); it is left as it is and progress in this game is not kept");
     }
     return result;
 }

@@ -21,9 +21,10 @@ public:
         enum class Status {
             Missing,     // no save file yet
             Ok,          // data holds the stored record, checked
-            Damaged,     // the file is not a record play can produce; moved aside if it could be
-            Unreadable,  // the file could not be read for now (no handles, I/O error,
-                         // permission); it is left as it is
+            Damaged,     // the file is not a record play can produce, or can never be read (a
+                         // loop of links, no permission); moved aside if it could be
+            Unreadable,  // the file could not be read for now (no handles, I/O error); it is
+                         // left as it is
         };
         Status status = Status::Missing;
         std::optional<GameData> data;  // set exactly when status is Ok
@@ -43,14 +44,21 @@ public:
 
     // The record the game plays with: the one the file is behind, if any; else the stored one;
     // else, when there is no file or it is damaged, a fresh record that is saved at once. A file
-    // that cannot be read for now gives a fresh record too, and then nothing is written over it
-    // in this run. Each call returns a new, independent record.
+    // that cannot be read for now, or a damaged one that could not be moved aside, gives a fresh
+    // record too, and then nothing is written over it in this run. Each call returns a new,
+    // independent record.
     static GameData Load();
 
-    // Reads the file without creating anything. A damaged file is moved aside to
-    // "data.qnd.damaged-<n>" (the first n not yet taken, so earlier kept files survive) and one
-    // line is logged; the file then counts as missing. The first call for a data folder removes
-    // a temporary file left by a write that was cut short.
+    // Empty while what is played reaches the save file; otherwise why it does not in this run
+    // (writes are held: the file could not be read, or could not be moved aside).
+    static std::string ProgressNotKept();
+    // Where a damaged save of this data folder was moved in this run; empty when none was.
+    static std::string KeptAside();
+
+    // Reads the file without creating anything. A damaged file, or one that can never be read,
+    // is moved aside to "data.qnd.damaged-<n>" (the first n not yet taken, so earlier kept files
+    // survive) and one line is logged; the file then counts as missing. The first call for a data
+    // folder removes temporary files left by writes that were cut short.
     static LoadResult TryLoad();
 
     // Makes the last save survive a power loss: writes a record the file is behind, then syncs

@@ -15,11 +15,12 @@ void BigHouseController::OnTriggerEnter(Collider& other) { SeeThrough(other); }
 void BigHouseController::OnTriggerStay(Collider& other) { SeeThrough(other); }
 
 // Whatever leaves, tagged or not: the next step with the helper still inside turns it back.
+// Solid again in its own look: white, the neutral tint over a texture elsewhere, would bleach
+// a house whose material's colour is all its look (a white slab in the dark of a night level).
 void BigHouseController::OnTriggerExit(Collider&) {
     MeshRenderer* r = GetComponent<MeshRenderer>();
     if (!r) return;
     r->SetMaterial(startMaterial);
-    r->GetMaterial().color = Vec4(1.0f);
 }
 
 void BigHouseController::SeeThrough(Collider& other) {

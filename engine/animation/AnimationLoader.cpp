@@ -9,6 +9,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/scene/JsonNumbers.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace scoop {
@@ -58,12 +59,15 @@ std::string String(const Json& j, const char* key, const std::string& where, boo
 }
 
 float Number(const Json& v, const std::string& where) {
-    if (!v.is_number()) Fail(where, "expected a number, got " + v.dump());
-    // 1e300 is a JSON number but no float.
-    const double wide = v.get<double>();
-    if (!std::isfinite(wide) || std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max()))
-        Fail(where, "expected a finite number, got " + v.dump());
-    return static_cast<float>(wide);
+    float out = 0.0f;
+    if (std::string e = jsonnumber::ToFloat(v, out); !e.empty()) Fail(where, e);
+    return out;
+}
+
+int Integer(const Json& v, const std::string& where) {
+    int out = 0;
+    if (std::string e = jsonnumber::ToInt(v, out); !e.empty()) Fail(where, e);
+    return out;
 }
 
 bool Bool(const Json& v, const std::string& where) {
@@ -117,12 +121,12 @@ ActionArg Argument(const Json& v, const std::string& where) {
     ActionArg arg;
     if (v.is_number_integer()) {
         arg.kind = ActionArg::Kind::Int;
-        arg.i = v.get<int>();
+        arg.i = Integer(v, where);
         // A float action bound to an integer argument still reads its value.
         arg.f = static_cast<float>(arg.i);
     } else if (v.is_number()) {
         arg.kind = ActionArg::Kind::Float;
-        arg.f = v.get<float>();
+        arg.f = Number(v, where);
     } else if (v.is_string()) {
         arg.kind = ActionArg::Kind::String;
         arg.s = v.get<std::string>();
@@ -235,8 +239,7 @@ std::shared_ptr<AnimatorController> ReadController(const Json& doc) {
                 if (def) Fail(dw, "a trigger has no default");
                 controller->AddTrigger(name);
             } else if (type == "int") {
-                if (def && !def->is_number_integer()) Fail(dw, "expected an integer, got " + def->dump());
-                controller->AddInt(name, def ? def->get<int>() : 0);
+                controller->AddInt(name, def ? Integer(*def, dw) : 0);
             } else if (type == "float") {
                 controller->AddFloat(name, def ? Number(*def, dw) : 0.0f);
             } else {

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <system_error>
 #include <utility>
+
+#include "engine/core/RegularFile.h"
 
 namespace scoop {
 namespace {
@@ -19,6 +19,8 @@ constexpr std::uint8_t kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                              0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 // Beyond this a rate is a damaged header rather than a real recording.
 constexpr std::uint32_t kMaxSampleRate = 384000;
+// The game's sounds are a few seconds long; a minute of 48 kHz stereo floats is far past them.
+constexpr std::uintmax_t kMaxWavBytes = 32u << 20;
 
 std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -136,26 +138,9 @@ float AudioClip::Duration() const {
 
 std::optional<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, std::string name,
                                             std::string& error) {
-    // C stdio rather than a stream: libstdc++'s filebuf throws on read errors (a folder, say),
-    // and loading must never throw.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = file.string() + ": cannot open the file";
-        return std::nullopt;
-    }
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) {
-        error = file.string() + ": cannot open the file";
-        return std::nullopt;
-    }
     std::vector<std::uint8_t> bytes;
-    std::uint8_t block[16384];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.insert(bytes.end(), block, block + got);
-    bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) {
-        error = file.string() + ": read error";
+    if (const RegularFile::Result read = RegularFile::Read(file, bytes, kMaxWavBytes); !read.Ok()) {
+        error = RegularFile::Describe(file, read);
         return std::nullopt;
     }
     return ParseWav(bytes, std::move(name), file.string(), error);

@@ -19,6 +19,8 @@ struct OpenAlAudioBackend::Impl {
     std::string deviceName;
     std::vector<ALuint> sources;
     std::vector<std::string> sourceClips;  // parallel to sources
+    std::vector<std::uint32_t> loopOf;     // parallel to sources: the loop holding it, 0 if none
+    std::uint32_t nextLoop = 1;
     std::size_t cursor = 0;                // where the next search for a source starts
     // Keyed by AudioClip::Id(); 0 marks a clip whose upload failed, so it is not retried.
     std::map<std::uint64_t, ALuint> buffers;
@@ -76,18 +78,69 @@ struct OpenAlAudioBackend::Impl {
         return buffer;
     }
 
+    // A source for a new sound: a free one from the cursor on, else the next one in turn that
+    // no loop holds. Returns sources.size() when loops hold every source.
     std::size_t TakeSource() {
         std::size_t count = sources.size();
-        std::size_t chosen = cursor;
+        std::size_t chosen = count;
         for (std::size_t i = 0; i < count; ++i) {
             std::size_t index = (cursor + i) % count;
+            if (loopOf[index] != 0) continue;
+            if (chosen == count) chosen = index;
             if (!IsBusy(sources[index])) {
                 chosen = index;
                 break;
             }
         }
-        cursor = (chosen + 1) % count;
+        if (chosen < count) cursor = (chosen + 1) % count;
         return chosen;
+    }
+
+    // Starts the clip on a source of its own; returns its index, sources.size() when none is
+    // free or the clip has no buffer.
+    std::size_t Start(const AudioClip& clip, float volumeScale, float pitch, bool looping) {
+        MakeCurrent();
+        const ALuint buffer = BufferFor(clip);
+        const std::size_t index = buffer == 0 ? sources.size() : TakeSource();
+        if (index == sources.size()) return index;
+        const ALuint source = sources[index];
+        // AL_BUFFER may only change on a stopped source.
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+        alSourcef(source, AL_PITCH, std::min(pitch, kMaxPitch));
+        alSourcef(source, AL_GAIN, std::min(volumeScale, kMaxVolumeScale));
+        alSourcePlay(source);
+        sourceClips[index] = clip.Name();
+        return index;
+    }
+
+    std::size_t LoopSource(std::uint32_t voice) const {
+        if (voice == 0) return sources.size();
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            if (loopOf[i] == voice) return i;
+        }
+        return sources.size();
+    }
+
+    bool ValidLevels(const std::string& clipName, float volumeScale, float pitch) {
+        if (!(pitch > 0.0f)) {  // also NaN
+            if (!reportedBadPitch) {
+                reportedBadPitch = true;
+                Debug::Log("OpenAL: \"" + clipName + "\" skipped: pitch " + std::to_string(pitch) +
+                           " is not above 0");
+            }
+            return false;
+        }
+        if (!(volumeScale >= 0.0f)) {
+            if (!reportedBadVolume) {
+                reportedBadVolume = true;
+                Debug::Log("OpenAL: \"" + clipName + "\" skipped: volume scale " +
+                           std::to_string(volumeScale) + " is not a level");
+            }
+            return false;
+        }
+        return true;
     }
 };
 
@@ -116,6 +169,10 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error,
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSourcef(source, AL_MAX_GAIN, kMaxVolumeScale);
+        // A setting this OpenAL lacks (the browser's has no AL_MAX_GAIN above 1) leaves the
+        // source usable; its error must not be read as the next source's failure, which left
+        // the browser with a single source for every sound.
+        alGetError();
         impl->sources.push_back(source);
     }
     if (impl->sources.empty()) {
@@ -126,6 +183,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error,
         return nullptr;
     }
     impl->sourceClips.resize(impl->sources.size());
+    impl->loopOf.assign(impl->sources.size(), 0);
     alListenerf(AL_GAIN, 1.0f);
     return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(std::move(impl)));
 }
@@ -146,38 +204,48 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 }
 
 void OpenAlAudioBackend::PlayOneShot(const AudioClip& clip, float volumeScale, float pitch) {
-    if (!(pitch > 0.0f)) {  // also NaN
-        if (!impl->reportedBadPitch) {
-            impl->reportedBadPitch = true;
-            Debug::Log("OpenAL: one-shot of \"" + clip.Name() + "\" skipped: pitch " + std::to_string(pitch) +
-                       " is not above 0");
-        }
-        return;
-    }
-    if (!(volumeScale >= 0.0f)) {
-        if (!impl->reportedBadVolume) {
-            impl->reportedBadVolume = true;
-            Debug::Log("OpenAL: one-shot of \"" + clip.Name() + "\" skipped: volume scale " +
-                       std::to_string(volumeScale) + " is not a level");
-        }
-        return;
-    }
+    if (!impl->ValidLevels(clip.Name(), volumeScale, pitch)) return;
     if (volumeScale == 0.0f || clip.FrameCount() == 0) return;
+    const std::size_t index = impl->Start(clip, volumeScale, pitch, false);
+    if (index < impl->sources.size()) impl->CheckAl("playing a one-shot");
+}
 
+std::uint32_t OpenAlAudioBackend::StartLoop(const AudioClip& clip, float volumeScale, float pitch) {
+    if (!impl->ValidLevels(clip.Name(), volumeScale, pitch) || clip.FrameCount() == 0) return 0;
+    // One source always stays with the one-shots.
+    std::size_t held = 0;
+    for (std::uint32_t loop : impl->loopOf) held += loop != 0 ? 1 : 0;
+    if (held + 1 >= impl->sources.size()) return 0;
+    const std::size_t index = impl->Start(clip, volumeScale, pitch, true);
+    if (index == impl->sources.size()) return 0;
+    if (!impl->CheckAl("starting a loop")) {
+        alSourceStop(impl->sources[index]);
+        return 0;
+    }
+    const std::uint32_t voice = impl->nextLoop++;
+    impl->loopOf[index] = voice;
+    return voice;
+}
+
+void OpenAlAudioBackend::SetLoop(std::uint32_t voice, float volumeScale, float pitch) {
+    const std::size_t index = impl->LoopSource(voice);
+    if (index == impl->sources.size()) return;
+    // A bad level leaves the loop as it was, with one log line.
+    if (!impl->ValidLevels(impl->sourceClips[index], volumeScale, pitch)) return;
     impl->MakeCurrent();
-    ALuint buffer = impl->BufferFor(clip);
-    if (buffer == 0) return;
+    alSourcef(impl->sources[index], AL_PITCH, std::min(pitch, kMaxPitch));
+    alSourcef(impl->sources[index], AL_GAIN, std::min(volumeScale, kMaxVolumeScale));
+    impl->CheckAl("changing a loop");
+}
 
-    std::size_t index = impl->TakeSource();
-    ALuint source = impl->sources[index];
-    // AL_BUFFER may only change on a stopped source.
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcef(source, AL_PITCH, std::min(pitch, kMaxPitch));
-    alSourcef(source, AL_GAIN, std::min(volumeScale, kMaxVolumeScale));
-    alSourcePlay(source);
-    impl->sourceClips[index] = clip.Name();
-    impl->CheckAl("playing a one-shot");
+void OpenAlAudioBackend::StopLoop(std::uint32_t voice) {
+    const std::size_t index = impl->LoopSource(voice);
+    if (index == impl->sources.size()) return;
+    impl->MakeCurrent();
+    alSourceStop(impl->sources[index]);
+    alSourcei(impl->sources[index], AL_LOOPING, AL_FALSE);
+    impl->loopOf[index] = 0;
+    impl->CheckAl("stopping a loop");
 }
 
 void OpenAlAudioBackend::SetMuted(bool value) {
@@ -204,6 +272,7 @@ std::vector<OpenAlAudioBackend::Voice> OpenAlAudioBackend::Voices() const {
         voice.playing = impl->IsBusy(impl->sources[i]);
         alGetSourcef(impl->sources[i], AL_GAIN, &voice.gain);
         alGetSourcef(impl->sources[i], AL_PITCH, &voice.pitch);
+        voice.looping = impl->loopOf[i] != 0;
         voices.push_back(std::move(voice));
     }
     return voices;

@@ -21,6 +21,8 @@ namespace scoop {
 //   volume scale that is not above 0, plays nothing and takes no source: such a sound is
 //   inaudible, and a stalled source would hold a pool slot.
 // - Sources are relative to the listener at the origin: flat, unpanned one-shots.
+// - A loop holds its pool source until StopLoop; one-shots never take a source a loop holds, and
+//   a loop is refused (id 0) when it would leave no source for one-shots.
 // - Muting sets the listener's gain to 0, which also silences sounds already playing.
 //
 // OpenAL reads its configuration (ALSOFT_CONF, ALSOFT_DRIVERS) once per process, at the first
@@ -37,6 +39,7 @@ public:
         bool playing = false;  // playing or paused
         float gain = 0.0f;
         float pitch = 0.0f;
+        bool looping = false;  // held by a loop
     };
 
     // Opens the default device with a pool of voiceCount sources (at least one; fewer if the
@@ -49,6 +52,9 @@ public:
     OpenAlAudioBackend& operator=(const OpenAlAudioBackend&) = delete;
 
     void PlayOneShot(const AudioClip& clip, float volumeScale, float pitch) override;
+    std::uint32_t StartLoop(const AudioClip& clip, float volumeScale, float pitch) override;
+    void SetLoop(std::uint32_t voice, float volumeScale, float pitch) override;
+    void StopLoop(std::uint32_t voice) override;
     void SetMuted(bool muted) override;
     bool IsMuted() const override { return muted; }
 

@@ -15,6 +15,24 @@ void Input::EndFrame() {
     released.fill(false);
 }
 
+uint32_t Input::Bits() {
+    uint32_t bits = 0;
+    for (size_t i = 0; i < kCount; ++i) {
+        bits |= (held[i] ? 1u : 0u) << i;
+        bits |= (pressed[i] ? 1u : 0u) << (i + kCount);
+        bits |= (released[i] ? 1u : 0u) << (i + 2 * kCount);
+    }
+    return bits;
+}
+
+void Input::SetBits(uint32_t bits) {
+    for (size_t i = 0; i < kCount; ++i) {
+        held[i] = (bits >> i) & 1u;
+        pressed[i] = (bits >> (i + kCount)) & 1u;
+        released[i] = (bits >> (i + 2 * kCount)) & 1u;
+    }
+}
+
 void Input::Reset() {
     held.fill(false);
     EndFrame();

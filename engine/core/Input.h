@@ -21,6 +21,11 @@ public:
     static void SetKey(Key k, bool down);
     static void EndFrame();
     static void Reset();
+    // The whole state in one number (held in bits 0-8, down in 9-17, up in 18-26), as a
+    // recording keeps it and a replay puts it back.
+    static uint32_t Bits();
+    static void SetBits(uint32_t bits);
+    static constexpr uint32_t kAllBits = (1u << 27) - 1;
 
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
@@ -38,11 +43,23 @@ struct PointerInput {
     Vec2 position;
 };
 
+// How far the screen's edges are covered (a notch, rounded corners, the home indicator), in
+// pixels from each edge.
+struct ScreenInsets {
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float left = 0.0f;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 // The screen the game draws to, in pixels. Headless runs use the phone's portrait size.
 class Screen {
 public:
     static inline int width = 1080;
     static inline int height = 1920;
+    // Set by the platform; UI marked to stay clear of them is laid out inside.
+    static inline ScreenInsets safeInsets{};
 };
 
 }  // namespace scoop

@@ -61,6 +61,12 @@ float Random::Generator::Range(float minInclusive, float maxInclusive) {
 }
 
 void Random::InitState(uint64_t seed) { Global() = Generator(seed); }
+const Random::Generator& Random::State() {
+    return Global();
+}
+void Random::SetState(const Generator& generator) {
+    Global() = generator;
+}
 int Random::Range(int minInclusive, int maxExclusive) { return Global().Range(minInclusive, maxExclusive); }
 float Random::Range(float minInclusive, float maxInclusive) { return Global().Range(minInclusive, maxInclusive); }
 float Random::Value() { return Global().Range(0.0f, 1.0f); }

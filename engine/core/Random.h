@@ -25,6 +25,10 @@ public:
         int Range(int minInclusive, int maxExclusive);
         float Range(float minInclusive, float maxInclusive);
     };
+    // The process-wide generator as it stands (a replay's state digest reads it, and a replay
+    // that starts between two levels sets it).
+    static const Generator& State();
+    static void SetState(const Generator& generator);
 };
 
 }  // namespace scoop

@@ -3,13 +3,13 @@
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
+#include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
-#include "engine/core/FileBytes.h"
+#include "engine/core/RegularFile.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavTileCheck.h"
 
 namespace scoop {
 namespace {
@@ -17,12 +17,32 @@ namespace {
 constexpr uint32_t kSetMagic = 'M' << 24 | 'S' << 16 | 'E' << 8 | 'T';
 constexpr uint32_t kSetVersion = 1;
 constexpr uint32_t kTrailerMagic = 'N' << 24 | 'S' << 16 | 'R' << 8 | 'C';
-constexpr uint32_t kTrailerVersion = 1;
+// 2: the trailer ends in a checksum of everything before it.
+constexpr uint32_t kTrailerVersion = 2;
 constexpr size_t kSetHeaderSize = 12 + 28;  // magic, version, tiles; dtNavMeshParams
 constexpr size_t kTileHeaderSize = 8;       // 32-bit tile ref, data size
-constexpr size_t kTrailerSize = 16;
+constexpr size_t kTrailerSize = 20;         // magic, version, source hash, checksum
 // Bumped whenever the builder would make other bytes from the same sources.
 constexpr char kBuilderRevision[] = "scoop navmesh 1";
+// Far past the largest level's mesh (about 160 KB).
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
+// CRC-32 (the one zlib and PNG use): every single flipped bit and every burst of up to 32
+// changes it, so damage anywhere in the file shows before any of it is trusted.
+uint32_t Crc32(const unsigned char* data, size_t size) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xffu] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
+}
 
 class Hasher {
 public:
@@ -96,8 +116,9 @@ std::filesystem::path BakedNavMesh::PathFor(const std::filesystem::path& sceneFi
 uint64_t BakedNavMesh::SourceHash(const NavBuildInput& input, const NavBuildSettings& s) {
     Hasher h;
     h.Bytes(kBuilderRevision, sizeof kBuilderRevision);
-    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlopeDegrees,
-                    s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError}) {
+    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, NavMeshBuilder::AgentRadius(input, s),
+                    s.agentMaxClimb, s.agentMaxSlopeDegrees, s.edgeMaxLength, s.edgeMaxError,
+                    s.detailSampleDistance, s.detailSampleMaxError}) {
         h.F32(f);
     }
     for (int i : {s.regionMinSize, s.regionMergeSize, s.vertsPerPoly, s.monotoneRegions ? 1 : 0}) {
@@ -153,6 +174,7 @@ std::vector<unsigned char> BakedNavMesh::Encode(const NavBuildResult& built, uin
     w.U32(kTrailerMagic);
     w.U32(kTrailerVersion);
     w.U64(sourceHash);
+    w.U32(Crc32(w.out.data(), w.out.size()));
     return std::move(w.out);
 }
 
@@ -175,30 +197,45 @@ bool BakedNavMesh::Decode(const std::vector<unsigned char>& bytes, uint64_t sour
     tileHeader.U32();
     const int dataSize = tileHeader.I32();
     const size_t tileStart = kSetHeaderSize + kTileHeaderSize;
-    if (dataSize < static_cast<int>(sizeof(dtMeshHeader)) ||
-        tileStart + static_cast<size_t>(dataSize) + kTrailerSize != bytes.size()) {
-        why = "the tile size does not match the file size";
+    if (dataSize <= 0 || tileStart + static_cast<size_t>(dataSize) + kTrailerSize != bytes.size()) {
+        // A trailer of the first version was four bytes shorter.
+        Reader old(bytes, bytes.size() - 16);
+        if (bytes.size() >= tileStart + 16 && old.U32() == kTrailerMagic && old.U32() < kTrailerVersion) {
+            why = "baked by an older version of the game";
+        } else {
+            why = "the tile size does not match the file size";
+        }
         return false;
     }
     Reader trailer(bytes, tileStart + static_cast<size_t>(dataSize));
-    if (trailer.U32() != kTrailerMagic || trailer.U32() != kTrailerVersion) {
+    if (trailer.U32() != kTrailerMagic) {
         why = "no source hash after the tile";
         return false;
     }
-    if (trailer.U64() != sourceHash) {
+    if (trailer.U32() != kTrailerVersion) {
+        why = "baked by another version of the game";
+        return false;
+    }
+    const uint64_t bakedFrom = trailer.U64();
+    if (trailer.U32() != Crc32(bytes.data(), bytes.size() - 4)) {
+        why = "damaged (checksum mismatch)";
+        return false;
+    }
+    if (bakedFrom != sourceHash) {
         why = "baked from other navigation sources than the scene's";
         return false;
     }
-    dtMeshHeader tile;
-    std::memcpy(&tile, bytes.data() + tileStart, sizeof tile);
-    if (tile.magic != DT_NAVMESH_MAGIC || tile.version != DT_NAVMESH_VERSION || tile.polyCount <= 0) {
-        why = "the tile is not Detour data of this version";
+    const unsigned char* tileData = bytes.data() + tileStart;
+    if (std::string problem = NavTileCheck::Problem(tileData, static_cast<size_t>(dataSize));
+        !problem.empty()) {
+        why = "the tile is not sound Detour data: " + problem;
         return false;
     }
+    dtMeshHeader tile;
+    std::memcpy(&tile, tileData, sizeof tile);
     out = NavBuildResult{};
     out.status = NavBuildResult::Status::Built;
-    out.tileData.assign(bytes.begin() + static_cast<std::ptrdiff_t>(tileStart),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(tileStart) + dataSize);
+    out.tileData.assign(tileData, tileData + dataSize);
     out.polygonCount = tile.polyCount;
     out.cellHeight = settings.cellHeight;
     out.agentMaxClimb = settings.agentMaxClimb;
@@ -206,13 +243,18 @@ bool BakedNavMesh::Decode(const std::vector<unsigned char>& bytes, uint64_t sour
     return true;
 }
 
+void BakedNavMesh::Seal(std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 4) return;
+    const uint32_t crc = Crc32(bytes.data(), bytes.size() - 4);
+    for (size_t i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<unsigned char>(crc >> (8 * i));
+}
+
 bool BakedNavMesh::Read(const std::filesystem::path& file, uint64_t sourceHash, const NavBuildSettings& settings,
                         NavBuildResult& out, std::string& why) {
     std::vector<unsigned char> bytes;
-    switch (FileBytes::Read(file, bytes)) {
-        case FileBytes::Result::Missing: why = "missing"; return false;
-        case FileBytes::Result::Unreadable: why = "unreadable"; return false;
-        case FileBytes::Result::Ok: break;
+    if (const RegularFile::Result read = RegularFile::Read(file, bytes, kMaxFileBytes); !read.Ok()) {
+        why = read.why;
+        return false;
     }
     return Decode(bytes, sourceHash, settings, out, why);
 }

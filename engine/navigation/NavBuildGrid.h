@@ -42,8 +42,7 @@ struct NavGroundMesh {
 NavBuildResult NavBuildOutcome(const NavBuildSettings& settings, NavBuildResult::Status status,
                                std::string message);
 
-// Recast's pipeline from the prepared ground to Detour tile data: NavMeshRecast.cpp over the
-// native libraries, navigation/web/ over the browser's navigation module.
+// Recast's pipeline from the prepared ground to Detour tile data (NavMeshRecast.cpp).
 NavBuildResult RunRecast(const NavBuildInput& input, const NavBuildSettings& settings,
                          const NavBuildGrid& grid, const NavGroundMesh& ground);
 

@@ -56,14 +56,9 @@ private:
     glm::vec3 ToMesh(glm::vec3 groundPos) const { return groundPos + glm::vec3(0.0f, surfaceOffset, 0.0f); }
     glm::vec3 ToGround(glm::vec3 meshPos) const { return meshPos - glm::vec3(0.0f, surfaceOffset, 0.0f); }
 
-#ifdef __EMSCRIPTEN__
-    // The browser's navigation module holds the mesh, its query and filter (web/NavMeshWeb.cpp).
-    int handle = 0;
-#else
     std::unique_ptr<dtNavMesh> mesh;
     std::unique_ptr<dtNavMeshQuery> query;
     std::unique_ptr<dtQueryFilter> filter;
-#endif
     int polygonCount = 0;
     float surfaceOffset = 0.0f;
     float climb = 0.0f;

@@ -131,7 +131,13 @@ NavObstacle NavObstacle::Box(glm::vec3 base, glm::vec2 size, float yawDegrees, f
     return box;
 }
 
-NavBuildResult NavMeshBuilder::Build(const NavBuildInput& input, const NavBuildSettings& settings) {
+float NavMeshBuilder::AgentRadius(const NavBuildInput& input, const NavBuildSettings& settings) {
+    return input.agentRadius > 0.0f ? input.agentRadius : settings.agentRadius;
+}
+
+NavBuildResult NavMeshBuilder::Build(const NavBuildInput& input, const NavBuildSettings& given) {
+    NavBuildSettings settings = given;
+    settings.agentRadius = AgentRadius(input, given);
     NavGroundMesh ground = CollectGround(input);
     if (ground.TriangleCount() == 0) {
         return NavBuildOutcome(settings, NavBuildResult::Status::NoGround, "no walkable ground; agents cannot move");

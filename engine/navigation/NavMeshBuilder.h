@@ -31,6 +31,8 @@ struct NavBuildInput {
     std::vector<NavGroundPiece> ground;
     std::vector<glm::vec3> triangles;  // three corners per walkable triangle, either winding
     std::vector<NavObstacle> obstacles;
+    // How far the scene wants agents kept off the footprints; 0 leaves it to the settings.
+    float agentRadius = 0.0f;
 };
 
 // RecastDemo's defaults, in world units. Build time grows with the number of cells: a 200 x 200
@@ -70,6 +72,8 @@ struct NavBuildResult {
 class NavMeshBuilder {
 public:
     static NavBuildResult Build(const NavBuildInput& input, const NavBuildSettings& settings = {});
+    // The radius the mesh keeps agents off footprints by: the input's, else the settings'.
+    static float AgentRadius(const NavBuildInput& input, const NavBuildSettings& settings);
 };
 
 }  // namespace scoop

@@ -5,8 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
-// Queries of a navigation mesh built on Locate and FindPath, the same over both back ends
-// (Detour here, the browser's navigation module in web/).
+// Queries of a navigation mesh built on Locate and FindPath.
 
 namespace scoop {
 

@@ -39,16 +39,14 @@ dtCrowdAgentParams CrowdParams(const NavAgentParams& params) {
     return p;
 }
 
-std::string Describe(glm::vec3 p) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
-    return text;
-}
-
 }  // namespace
 
-NavWorld::NavWorld(const NavBuildResult& built, NavWorldSettings settings)
-    : mesh(built), crowd(std::make_unique<dtCrowd>()) {
+NavWorld::NavWorld(const NavBuildResult& built, NavWorldSettings s) : settings(s), mesh(built) {
+    CreateCrowd();
+}
+
+void NavWorld::CreateCrowd() {
+    crowd = std::make_unique<dtCrowd>();
     if (!crowd->init(settings.maxAgents, settings.maxAgentRadius, mesh.mesh.get())) {
         Debug::Log("navigation: could not create the crowd");
     }
@@ -62,6 +60,10 @@ NavWorld::NavWorld(const NavBuildResult& built, NavWorldSettings settings)
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(0, &avoidance);
+}
+
+void NavWorld::DropCrowd() {
+    crowd.reset();
 }
 
 NavWorld::~NavWorld() = default;
@@ -90,12 +92,10 @@ void NavWorld::JoinCrowd(Agent& agent) {
     agent.position = mesh.ToGround(glm::make_vec3(placed->npos));
     agent.stepStart = agent.position;
     agent.manualVelocity = glm::vec3(0.0f);
+    agent.offMesh = false;
     if (placed->state != DT_CROWDAGENT_STATE_WALKING) {
         // An empty mesh was reported when it was built; say nothing more per agent.
-        if (!mesh.IsEmpty()) {
-            Debug::Log("navigation: agent placed off the mesh at " + Describe(agent.position) +
-                       "; it cannot move");
-        }
+        if (!mesh.IsEmpty()) PlacedOffMesh(agent);
         return;
     }
     if (agent.hasDestination) RequestDestination(agent);

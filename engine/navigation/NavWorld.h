@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -51,6 +52,15 @@ public:
     // Places the agent at the mesh point nearest pos. Off the mesh (or on an empty mesh) the
     // agent still exists where it was put, but cannot move.
     int AddAgent(glm::vec3 pos, const NavAgentParams& params);
+    // The agent was last put down off the mesh (not on an empty one) and cannot move.
+    bool IsOffMesh(int agent) const;
+    // Whether an agent put down off the mesh is logged (on by default); whoever may replace the
+    // mesh because of it says so itself instead.
+    void ReportOffMesh(bool report) { reportOffMesh = report; }
+
+    // Swaps in another mesh under the same agents: each keeps its id, place, destination and
+    // enabled flag, and is put down on the new mesh as AddAgent would.
+    void ReplaceMesh(const NavBuildResult& built);
     void RemoveAgent(int agent);
     bool IsValidAgent(int agent) const;
 
@@ -78,6 +88,9 @@ public:
 
     void Update(float dt);
 
+    // A point for a log line: "(x, y, z)" to two places.
+    static std::string Describe(glm::vec3 p);
+
 private:
     struct Agent {
         bool alive = true;
@@ -89,8 +102,7 @@ private:
         glm::vec3 destination{0.0f};  // ground height, on the mesh
         glm::vec3 stepStart{0.0f};    // position at the last Update, for manual velocity
         glm::vec3 manualVelocity{0.0f};
-        // Where Update puts an agent without a destination back after the crowd step (in the
-        // browser also the polygon Move starts from).
+        // Where Update puts an agent without a destination back after the crowd step.
         NavMesh::PolyRef pinnedRef = 0;
         glm::vec3 pinnedMeshPos{0.0f};
         // The last point asked for as a destination and where it lies on the (unchanging)
@@ -99,6 +111,7 @@ private:
         bool askedValid = false;
         glm::vec3 askedPoint{0.0f};
         NavMesh::Location askedAt;
+        bool offMesh = false;  // put down off a mesh that has polygons
     };
 
     Agent* Find(int agent);
@@ -107,13 +120,15 @@ private:
     void JoinCrowd(Agent& agent);
     void LeaveCrowd(Agent& agent);
     bool RequestDestination(Agent& agent);
+    void CreateCrowd();
+    void DropCrowd();
+    // Marks the agent as off the mesh, saying so unless told not to.
+    void PlacedOffMesh(Agent& agent);
 
+    NavWorldSettings settings;
+    bool reportOffMesh = true;
     NavMesh mesh;
-#ifdef __EMSCRIPTEN__
-    int crowd = 0;  // the browser navigation module's crowd (web/NavWorldWeb.cpp)
-#else
     std::unique_ptr<dtCrowd> crowd;
-#endif
     std::vector<Agent> agents;
 };
 

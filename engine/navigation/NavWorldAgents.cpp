@@ -1,9 +1,12 @@
 #include "engine/navigation/NavWorld.h"
 
 #include <cassert>
+#include <cstdio>
+#include <string>
 
-// The agent table of a navigation world, the same over both crowd back ends (Detour here,
-// the browser's navigation module in web/).
+#include "engine/core/Debug.h"
+
+// The agent table of a navigation world.
 
 namespace scoop {
 
@@ -47,6 +50,42 @@ void NavWorld::SetAgentEnabled(int agent, bool enabled) {
 bool NavWorld::IsAgentEnabled(int agent) const {
     const Agent* a = Find(agent);
     return a && a->enabled;
+}
+
+void NavWorld::ReplaceMesh(const NavBuildResult& built) {
+    // Each agent keeps where the old crowd had it.
+    for (size_t i = 0; i < agents.size(); ++i) {
+        Agent& a = agents[i];
+        if (!a.alive) continue;
+        if (a.crowdIndex >= 0) a.position = Position(static_cast<int>(i));
+        a.crowdIndex = -1;
+        a.askedValid = false;
+    }
+    // The crowd holds the mesh: it goes first.
+    DropCrowd();
+    mesh = NavMesh(built);
+    CreateCrowd();
+    for (Agent& a : agents) {
+        if (a.alive && a.enabled) JoinCrowd(a);
+    }
+}
+
+bool NavWorld::IsOffMesh(int agent) const {
+    const Agent* a = Find(agent);
+    return a && a->offMesh;
+}
+
+void NavWorld::PlacedOffMesh(Agent& agent) {
+    agent.offMesh = true;
+    if (reportOffMesh)
+        Debug::Log("navigation: agent placed off the mesh at " + Describe(agent.position) +
+                   "; it cannot move");
+}
+
+std::string NavWorld::Describe(glm::vec3 p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return text;
 }
 
 bool NavWorld::HasDestination(int agent) const {

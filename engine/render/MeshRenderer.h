@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/render/Material.h"
 #include "engine/scene/Behaviour.h"
@@ -51,6 +53,15 @@ public:
     void Play() { emitting = true; }
     void Stop() { emitting = false; }
     bool IsEmitting() const { return emitting; }
+    // A puff: count particles at once, whether or not the emitter is emitting; the renderer
+    // takes them at its next frame (headless, they are dropped past kMaxBurst).
+    void Emit(int count) { burst = std::min(kMaxBurst, burst + std::max(0, count)); }
+    int TakeBurst() { return std::exchange(burst, 0); }
+
+    static constexpr int kMaxBurst = 64;
+
+private:
+    int burst = 0;
 };
 
 }  // namespace scoop

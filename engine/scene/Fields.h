@@ -4,6 +4,7 @@
 // component type, not from headers: it pulls in the JSON library.
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -14,12 +15,13 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/JsonNumbers.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Registry.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiElements.h"
 
 namespace scoop {
@@ -42,12 +44,7 @@ inline std::string Expect(const char* what, const Json& j) {
 
 // A JSON number as a float; empty when it is one, else what is wrong (1e300 is no float).
 inline std::string ReadFloat(const Json& j, float& out) {
-    if (!j.is_number()) return Expect("a number", j);
-    const double wide = j.get<double>();
-    if (!std::isfinite(wide) || std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max()))
-        return "expected a finite number, got " + j.dump();
-    out = static_cast<float>(wide);
-    return {};
+    return jsonnumber::ToFloat(j, out);
 }
 
 template <int N>
@@ -95,10 +92,13 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static std::string Read(const Json& j, V& v, LoadContext&) {
         if (!j.is_number_integer()) return detail::Expect("an integer", j);
-        const auto wide = j.get<long long>();
-        if (wide < static_cast<long long>(std::numeric_limits<V>::min()) ||
-            wide > static_cast<long long>(std::numeric_limits<V>::max()))
-            return "integer out of range: " + j.dump();
+        constexpr long long lo = static_cast<long long>(std::numeric_limits<V>::min());
+        constexpr long long hi = static_cast<unsigned long long>(std::numeric_limits<V>::max()) >
+                                         static_cast<unsigned long long>(LLONG_MAX)
+                                     ? LLONG_MAX
+                                     : static_cast<long long>(std::numeric_limits<V>::max());
+        long long wide = 0;
+        if (std::string e = jsonnumber::ToInteger(j, lo, hi, wide); !e.empty()) return e;
         v = static_cast<V>(wide);
         return {};
     }
@@ -148,13 +148,13 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static std::string Read(const Json& j, V& v, LoadContext&) {
         if (!j.is_number_integer()) return detail::Expect("an integer", j);
-        const long long wide = j.get<long long>();
         long long first = std::numeric_limits<int>::min(), last = std::numeric_limits<int>::max();
         if constexpr (EnumRange<V>::known) {
             first = EnumRange<V>::first;
             last = EnumRange<V>::last;
         }
-        if (wide < first || wide > last) {
+        long long wide = 0;
+        if (!jsonnumber::ToInteger(j, first, last, wide).empty()) {
             return "expected an integer from " + std::to_string(first) + " to " + std::to_string(last) + ", got " +
                    j.dump();
         }
@@ -330,11 +330,11 @@ struct FieldCodec<BoundAction> {
         if (auto a = j.find("arg"); a != j.end()) {
             if (a->is_number_integer()) {
                 v.argument.kind = ActionArg::Kind::Int;
-                v.argument.i = a->get<int>();
+                if (auto e = jsonnumber::ToInt(*a, v.argument.i); !e.empty()) return "arg: " + e;
                 v.argument.f = static_cast<float>(v.argument.i);
             } else if (a->is_number()) {
                 v.argument.kind = ActionArg::Kind::Float;
-                v.argument.f = a->get<float>();
+                if (auto e = jsonnumber::ToFloat(*a, v.argument.f); !e.empty()) return "arg: " + e;
             } else if (a->is_string()) {
                 v.argument.kind = ActionArg::Kind::String;
                 v.argument.s = a->get<std::string>();

@@ -203,6 +203,16 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
         Debug::Log("SetParent: cannot parent node '" + name + "' under its own descendant");
         return;
     }
+    if (dying) {
+        // Its OnDestroy has run and it is deleted with its subtree at the end of this flush;
+        // moved out, it would stay behind for good, never ticking and never deleted.
+        Debug::Log("SetParent: node '" + name + "' is being destroyed and stays where it is");
+        return;
+    }
+    if (!newParent && !scene) {
+        Debug::Log("SetParent: node '" + name + "' is in no scene, so it cannot become a scene root");
+        return;
+    }
     const Vec3 worldPos = Position();
     const Quat worldRot = Rotation();
     const Vec3 worldScale = LossyScale();
@@ -256,7 +266,23 @@ Behaviour* Node::AttachComponent(std::unique_ptr<Behaviour> component) {
 }
 
 std::unique_ptr<Behaviour> Node::DetachComponent(Behaviour* c) {
-    auto it = std::find_if(components.begin(), components.end(), [c](const auto& p) { return p.get() == c; });
+    auto owns = [this, c] {
+        return std::find_if(components.begin(), components.end(),
+                            [c](const auto& p) { return p.get() == c; });
+    };
+    if (owns() == components.end()) return nullptr;
+    // A component still in its scene's lists leaves them first: whoever takes it may free it,
+    // and a tick must never reach it after that.
+    if (c->listed && scene) {
+        if (c->enabledHookCalled) {
+            c->enabledHookCalled = false;
+            c->OnDisable();
+        }
+        RoutineScheduler::StopAllOf(c->GetHandle());
+        scene->Forget(c);
+    }
+    // OnDisable may have added components: find it again.
+    auto it = owns();
     if (it == components.end()) return nullptr;
     std::unique_ptr<Behaviour> owned = std::move(*it);
     components.erase(it);

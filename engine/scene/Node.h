@@ -201,6 +201,8 @@ public:
     // Recomputes activeInHierarchy below here and runs enable/disable hooks where it changed.
     void RefreshActivity(bool parentActive);
     void MarkDestroyRequested() { destroyRequested = true; }
+    // Takes the component off the node; a live one first gets OnDisable, its routines stop and
+    // it leaves the scene's lists, so that freeing it is safe. Null if the node does not own it.
     std::unique_ptr<Behaviour> DetachComponent(Behaviour* c);
 
 private:

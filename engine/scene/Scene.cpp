@@ -129,6 +129,15 @@ void Scene::IndexRemove(Behaviour* b) {
     b->indexedIn = nullptr;
 }
 
+void Scene::Forget(Behaviour* b) {
+    for (std::vector<Behaviour*>* list : {&behaviours, &updateList, &fixedList, &lateList, &pendingStarts}) {
+        std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
+    }
+    IndexRemove(b);
+    b->listed = false;
+    needsCompact = true;
+}
+
 void Scene::Wake(Behaviour* b) {
     startsMayRun = true;
     if (!b->awoken) {
@@ -144,7 +153,7 @@ void Scene::Activate() {
     // each Start sees a fully awake scene.
     for (size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i];
-        if (b->GetNode()->ActiveInHierarchy()) Wake(b);
+        if (b && b->GetNode()->ActiveInHierarchy()) Wake(b);
     }
     RunPendingStarts();
     for (size_t i = 0; i < systems.size(); ++i) systems[i].system->OnSceneStarted(*this);
@@ -179,7 +188,7 @@ void Scene::Tick(std::vector<Behaviour*>& list, Behaviour::Hook hook, Fn&& call)
     // Index loop: hooks may add components (they append and wait for their Start).
     for (size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i];
-        if (!b->started || b->dying || !b->IsActiveAndEnabled()) continue;
+        if (!b || !b->started || b->dying || !b->IsActiveAndEnabled()) continue;
         call(b);
         if (b->Lacks(hook)) needsCompact = true;
     }

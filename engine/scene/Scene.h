@@ -129,6 +129,9 @@ public:
     // Keeps the component index in step with a component's node becoming active or not.
     void IndexAdd(Behaviour* b);
     void IndexRemove(Behaviour* b);
+    // Takes a component off every list of the scene (Node::DetachComponent). Its places are
+    // emptied rather than erased, so a pass running over a list skips nothing else.
+    void Forget(Behaviour* b);
     size_t BehaviourCount() const { return behaviours.size(); }
 
 private:

@@ -1,12 +1,10 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string_view>
 
-#include "engine/core/FileBytes.h"
+#include "engine/core/RegularFile.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/LoadContext.h"
@@ -23,6 +21,12 @@ constexpr int kMaxDepth = 256;
 // physics and triggers miss what happens between two.
 constexpr double kMinFixedStep = 0.001;
 constexpr double kMaxFixedStep = 0.1;
+// Nodes one file may make, instances of templates counted whole: the largest level has about
+// 5,800. Templates that each instance the next a few times grow past any memory long before
+// their files look large, so the count is checked before each instance is made.
+constexpr std::size_t kMaxSceneNodes = 200000;
+// Far past the largest scene (a few hundred kilobytes); a file this size is not ours.
+constexpr std::uintmax_t kMaxJsonBytes = 32u << 20;
 
 // The place of the first value nested deeper than kMaxDepth, as a JSON pointer cut short;
 // empty when there is none. Walked with a stack of its own: the document may be deep enough to
@@ -95,6 +99,58 @@ std::string DepthError(const std::string& file, const std::string& place) {
     return file + ": " + place + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
 }
 
+// Where and why text fails to parse, as " (byte N, line L column C): reason". The parser
+// reports every failure (bad syntax, a number too large for a double) to a SAX handler with its
+// place; the document parse only says that it failed.
+class ParseFailureLocator : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        failed = true;
+        byte = position;
+        reason = e.what();
+        return false;
+    }
+    bool failed = false;
+    std::size_t byte = 0;
+    std::string reason;
+};
+
+std::string ParseFailure(const std::string& text) {
+    ParseFailureLocator locator;
+    try {
+        Json::sax_parse(text, &locator);
+    } catch (const std::exception& e) {
+        return std::string(": ") + e.what();
+    }
+    if (!locator.failed) return {};
+    // The parser counts the byte it stopped at from 1.
+    const std::size_t at = std::min(locator.byte > 0 ? locator.byte - 1 : 0, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return " (byte " + std::to_string(locator.byte) + ", line " + std::to_string(line) + " column " +
+           std::to_string(column) + "): " + locator.reason;
+}
+
 // Carries the first error out of the recursive build.
 struct BuildError {
     std::string message;
@@ -164,9 +220,10 @@ void ReadFields(Behaviour& b, const Json& fields, LoadContext& ctx) {
         }
         const FieldInfo* f = type->FindField(it.key());
         if (!f) Fail(ctx, label, "unknown field");
+        ctx.Forget(&b, f);
         const size_t before = ctx.fixups.size();
         if (std::string e = f->read(b, *it, ctx); !e.empty()) Fail(ctx, label, e);
-        for (size_t i = before; i < ctx.fixups.size(); ++i) ctx.fixups[i].where = ctx.Where(label);
+        if (ctx.fixups.size() > before) ctx.Own(before, &b, f, ctx.Where(label));
     }
 }
 
@@ -194,15 +251,20 @@ public:
                           "overrides", "children"},
                       ctx);
             const std::string templateName = ReadString(j, "template", ctx);
+            // Until the clone gives it a name, an unnamed instance is known by its template's.
+            if (name.empty())
+                ctx.nodePath = parentPath.empty() ? templateName : parentPath + "/" + templateName;
             std::string error;
             Node* proto = templates.Get(templateName, error);
             if (!proto) Fail(ctx, "template", error.empty() ? "unknown template '" + templateName + "'" : error);
+            Count(templates.NodeCount(templateName), "template '" + templateName + "'");
             CloneMap map;
             node = CloneTree(*proto, map);
             if (name.empty()) name = node->name;
             ctx.nodePath = parentPath.empty() ? name : parentPath + "/" + name;
         } else {
             CheckKeys(j, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"}, ctx);
+            Count(1, "node");
             node = std::make_unique<Node>(name);
         }
         ReadTransform(j, *node, ctx);
@@ -222,6 +284,16 @@ public:
     }
 
 private:
+    // Refuses, before anything is made, what would take the file past its node budget.
+    void Count(std::size_t more, const std::string& what) {
+        if (ctx.nodes + more > kMaxSceneNodes) {
+            Fail(ctx, what == "node" ? "" : "template",
+                 what + " would bring the file to " + std::to_string(ctx.nodes + more) + " nodes, past the " +
+                     std::to_string(kMaxSceneNodes) + " a scene may have");
+        }
+        ctx.nodes += more;
+    }
+
     void AddComponent(Node& node, const Json& c) {
         if (!c.is_object()) Fail(ctx, "components", "a component must be an object");
         CheckKeys(c, {"type", "enabled", "fields"}, ctx);
@@ -283,6 +355,7 @@ void ResolveFixups(LoadContext& ctx, FindFn&& find) {
         *f.target = o->GetHandle();
     }
     ctx.fixups.clear();
+    ctx.owned.clear();
 }
 
 LoadContext MakeContext(TemplateLibrary& templates, const std::string& file) {
@@ -298,28 +371,33 @@ SceneLoader::SceneLoader(TemplateLibrary& t) : templates(t) {}
 
 bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::string& error) {
     std::string text;
-    if (FileBytes::Read(file, text) != FileBytes::Result::Ok) {
-        error = file.string() + ": cannot be read";
+    if (const RegularFile::Result read = RegularFile::Read(file, text, kMaxJsonBytes); !read.Ok()) {
+        error = RegularFile::Describe(file, read);
         return false;
     }
-    out = Json::parse(text, nullptr, false);
+    return ParseJson(text, file.string(), out, error);
+}
+
+bool SceneLoader::ParseJson(const std::string& text, const std::string& label, Json& out,
+                            std::string& error) {
+    try {
+        out = Json::parse(text, nullptr, false);
+    } catch (const std::exception& e) {
+        // Not expected with exceptions off, but a parser that throws anyway must not end the game.
+        out = Json();
+        error = label + ": not valid JSON: " + e.what();
+        return false;
+    }
     if (!out.is_discarded() && TextNesting(text) > kMaxDepth) {
         if (std::string place = TooDeep(out); !place.empty()) {
-            error = DepthError(file.string(), place);
+            error = DepthError(label, place);
             out = Json();
             return false;
         }
     }
     if (out.is_discarded()) {
-        // Parse again with exceptions only to learn where it broke.
-        try {
-            Json probe = Json::parse(text);
-            (void)probe;
-        } catch (const Json::parse_error& e) {
-            error = file.string() + ": not valid JSON (byte " + std::to_string(e.byte) + "): " + e.what();
-            return false;
-        }
-        error = file.string() + ": not valid JSON";
+        error = label + ": not valid JSON" + ParseFailure(text);
+        out = Json();
         return false;
     }
     return true;

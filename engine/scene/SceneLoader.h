@@ -36,6 +36,9 @@ public:
 
     // Reads and parses a JSON file; false with `error` naming the file and place.
     static bool ReadJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
+    // Parses JSON text read elsewhere; false with `error` naming `label` (the file) and the place.
+    static bool ParseJson(const std::string& text, const std::string& label, nlohmann::json& out,
+                          std::string& error);
 
 private:
     TemplateLibrary& templates;

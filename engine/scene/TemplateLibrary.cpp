@@ -6,6 +6,15 @@
 #include "engine/scene/SceneLoader.h"
 
 namespace scoop {
+namespace {
+
+std::size_t CountNodes(const Node& n) {
+    std::size_t count = 1;
+    for (const auto& c : n.Children()) count += CountNodes(*c);
+    return count;
+}
+
+}  // namespace
 
 TemplateLibrary::TemplateLibrary(std::filesystem::path f) : folder(std::move(f)) {}
 
@@ -43,12 +52,23 @@ Node* TemplateLibrary::Get(std::string_view name, std::string& error) {
     loading[key] = false;
     if (!root) return nullptr;
     Node* raw = root.get();
-    prototypes[key] = std::move(root);
+    Add(key, std::move(root));
     return raw;
 }
 
-void TemplateLibrary::Add(std::string name, std::unique_ptr<Node> root) { prototypes[std::move(name)] = std::move(root); }
+std::size_t TemplateLibrary::NodeCount(std::string_view name) const {
+    auto it = nodeCounts.find(name);
+    return it == nodeCounts.end() ? 0 : it->second;
+}
 
-void TemplateLibrary::Clear() { prototypes.clear(); }
+void TemplateLibrary::Add(std::string name, std::unique_ptr<Node> root) {
+    nodeCounts[name] = root ? CountNodes(*root) : 0;
+    prototypes[std::move(name)] = std::move(root);
+}
+
+void TemplateLibrary::Clear() {
+    prototypes.clear();
+    nodeCounts.clear();
+}
 
 }  // namespace scoop

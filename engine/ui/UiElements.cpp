@@ -53,6 +53,7 @@ void UiButton::OnPointerUp(const PointerEvent& e) {
     if (!wasPressed || !interactable) return;
     const UiRect* rect = GetComponent<UiRect>();
     if (rect && !rect->Contains(e.position)) return;
+    if (Scene* s = GetScene()) s->GetSystem<UiSystem>().CountClick();
     Click();
 }
 

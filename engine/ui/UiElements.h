@@ -22,6 +22,9 @@ struct UiLayoutRect {
     Vec2 canvasPivot{0.0f};
     Vec2 canvasScale{1.0f};
     float pixelsPerUnit = 1.0f;
+    // The screen's safe rectangle in canvas units (the canvas's own, handed down unchanged).
+    Vec2 safeMin{0.0f};
+    Vec2 safeMax{0.0f};
     bool valid = false;
 };
 
@@ -34,6 +37,10 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0.0f};
     Vec2 sizeDelta{100.0f, 100.0f};
+    // Anchored in the part of the parent's rectangle that the screen's safe insets leave free,
+    // so that a bar at an edge stays clear of a notch or the home indicator; backdrops that
+    // fill the screen leave it off.
+    bool safeArea = false;
 
     // Written by the layout pass: the rectangle on screen in pixels (y up).
     Vec2 screenMin{0.0f};

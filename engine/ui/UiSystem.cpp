@@ -11,11 +11,27 @@ namespace {
 
 void LayoutChildren(Node& node, const UiLayoutRect& parent, UiSystem::Reach reach);
 
+// The part of the parent's rectangle inside the screen's safe rectangle, in the parent's own
+// layout space (the safe rectangle is carried in canvas units).
+void SafePart(const UiLayoutRect& parent, Vec2& lo, Vec2& hi) {
+    lo = parent.min;
+    hi = parent.max;
+    const Vec2 scale = parent.canvasScale;
+    if (scale.x == 0.0f || scale.y == 0.0f) return;
+    const Vec2 a = parent.pivotPoint + (parent.safeMin - parent.canvasPivot) / scale;
+    const Vec2 b = parent.pivotPoint + (parent.safeMax - parent.canvasPivot) / scale;
+    lo = glm::clamp(glm::max(lo, glm::min(a, b)), parent.min, parent.max);
+    hi = glm::clamp(glm::min(hi, glm::max(a, b)), lo, parent.max);
+}
+
 // One element from its parent's layout; then its children.
 void LayoutElement(Node& child, UiRect& r, const UiLayoutRect& parent, UiSystem::Reach reach) {
-    const Vec2 size = parent.max - parent.min;
-    const Vec2 aMin = parent.min + size * r.anchorMin;
-    const Vec2 aMax = parent.min + size * r.anchorMax;
+    Vec2 from = parent.min;
+    Vec2 to = parent.max;
+    if (r.safeArea) SafePart(parent, from, to);
+    const Vec2 size = to - from;
+    const Vec2 aMin = from + size * r.anchorMin;
+    const Vec2 aMax = from + size * r.anchorMax;
     const Vec2 rectSize = (aMax - aMin) + r.sizeDelta;
     const Vec2 pivotPoint = aMin + (aMax - aMin) * r.pivot + r.anchoredPosition;
     const Vec2 offset = pivotPoint - parent.pivotPoint;
@@ -27,6 +43,8 @@ void LayoutElement(Node& child, UiRect& r, const UiLayoutRect& parent, UiSystem:
     mine.canvasPivot = parent.canvasPivot + parent.canvasScale * offset;
     mine.canvasScale = parent.canvasScale * Vec2(s.x, s.y);
     mine.pixelsPerUnit = parent.pixelsPerUnit;
+    mine.safeMin = parent.safeMin;
+    mine.safeMax = parent.safeMax;
     mine.valid = true;
     const Vec2 lo = mine.canvasPivot - rectSize * r.pivot * mine.canvasScale;
     const Vec2 hi = lo + rectSize * mine.canvasScale;
@@ -89,7 +107,14 @@ void UiSystem::LayoutCanvas(Canvas& canvas, Reach reach) {
     const float scale = canvas.ScaleFactor();
     const Vec2 units(static_cast<float>(Screen::width) / scale, static_cast<float>(Screen::height) / scale);
     UiLayoutRect& root = canvas.laidOut;
-    root = UiLayoutRect{Vec2(0.0f), units, units * 0.5f, units * 0.5f, Vec2(1.0f), scale, true};
+    root = UiLayoutRect{Vec2(0.0f), units, units * 0.5f, units * 0.5f, Vec2(1.0f), scale};
+    // Insets larger than the screen (a bad value from outside) leave an empty rectangle, never
+    // an inverted one.
+    const ScreenInsets& in = Screen::safeInsets;
+    const Vec2 safeLo = glm::clamp(Vec2(in.left, in.bottom) / scale, Vec2(0.0f), units);
+    root.safeMin = safeLo;
+    root.safeMax = glm::clamp(units - Vec2(in.right, in.top) / scale, safeLo, units);
+    root.valid = true;
     if (UiRect* r = node->GetComponent<UiRect>()) {
         r->screenMin = Vec2(0.0f);
         r->screenMax = units * scale;
@@ -163,6 +188,8 @@ void UiSystem::Dispatch(Scene& scene, const std::vector<PointerInput>& events) {
     for (const PointerInput& e : events) {
         switch (e.kind) {
             case PointerInput::Kind::Down: {
+                if (std::find(down.begin(), down.end(), e.pointerId) == down.end())
+                    down.push_back(e.pointerId);
                 Node* receiver = Receiver(HitTest(scene, e.position));
                 if (!receiver) {
                     captures.erase(e.pointerId);
@@ -187,6 +214,7 @@ void UiSystem::Dispatch(Scene& scene, const std::vector<PointerInput>& events) {
                 break;
             }
             case PointerInput::Kind::Up: {
+                down.erase(std::remove(down.begin(), down.end(), e.pointerId), down.end());
                 auto it = captures.find(e.pointerId);
                 if (it == captures.end()) break;
                 Capture cap = it->second;

@@ -27,11 +27,17 @@ public:
     static void LayoutOne(UiRect& rect);
     // The topmost raycast target under a screen point, or nullptr.
     Node* HitTest(Scene& scene, Vec2 screenPoint);
+    // Fingers on the screen now, on an element or not.
+    int PointersDown() const { return static_cast<int>(down.size()); }
 
     // The active, enabled canvases in the order they were enabled (Canvas calls these).
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
     const std::vector<Ref<Canvas>>& Canvases() const { return canvases; }
+
+    // Clicks of the scene's buttons by a pointer, so far (for the HUD's tap sound).
+    unsigned long long ClickCount() const { return clicks; }
+    void CountClick() { ++clicks; }
 
     void BeforeUpdate(Scene& scene, float dt) override;
     void EndOfFrame(Scene& scene) override;
@@ -46,8 +52,10 @@ private:
     };
     void LayoutCanvas(Canvas& canvas, Reach reach);
     std::unordered_map<int, Capture> captures;
+    std::vector<int> down;
     std::vector<Ref<Canvas>> canvases;
     std::vector<Canvas*> sortedScratch;  // reused by HitTest so routing does not allocate
+    unsigned long long clicks = 0;
 };
 
 }  // namespace scoop

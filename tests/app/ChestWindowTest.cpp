@@ -40,14 +40,6 @@ protected:
         GameWindowTest::TearDown();
         Paths::ResetPersistentDataPath();
     }
-    void Shot(const char* name) const {
-        const char* dir = std::getenv("SCOOP_SHOTS_DIR");
-        if (!dir || !*dir) return;
-        std::string error;
-        EXPECT_TRUE(
-            Screenshot::WritePng(std::string(dir) + "/" + name + ".png", pixels, size.x, size.y, error))
-            << error;
-    }
     // A click as the platform delivers it, at a UI element's centre (engine pixels, y up).
     void Click(const UiRect& r) {
         const Vec2 c = r.ScreenCenter();

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "XvfbDisplay.h"
+#include "app/Screenshot.h"
 #include "app/WindowedGame.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/Engine.h"
@@ -16,6 +18,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+
+namespace scoop {
+class Recorder;
+}
 
 namespace scoop::test {
 
@@ -35,7 +41,8 @@ protected:
         game = std::make_unique<WindowedGame>(*engine);
         WindowedGame::Options options;
         options.window.msaaSamples = 0;
-        options.fixedFrameTime = true;
+        options.fixedFrameTime = fixedFrameTime;
+        options.recorder = recorder;
         options.limitFrameRate = false;
         options.installSdk = realGame;
         options.installVibration = realGame;
@@ -91,6 +98,14 @@ protected:
         }
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
+    // With SCOOP_SHOTS_DIR set, what the window showed last goes to <dir>/<name>.png (the
+    // README's pictures come from here).
+    void Shot(const char* name) const {
+        const char* dir = std::getenv("SCOOP_SHOTS_DIR");
+        if (!dir || !*dir) return;
+        std::string error;
+        EXPECT_TRUE(Screenshot::WritePng(std::string(dir) + "/" + name + ".png", pixels, size.x, size.y, error)) << error;
+    }
     static Rgb ToRgb(Vec4 c) {
         return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};
     }
@@ -120,6 +135,9 @@ protected:
 
     // Set before SetUp: the window gets the game's own SDK screens, vibration and audio.
     bool realGame = false;
+    // Set before SetUp: frames stepped by the time they took (as a player's), and a recording.
+    bool fixedFrameTime = true;
+    Recorder* recorder = nullptr;
     XvfbDisplay xvfb;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<WindowedGame> game;

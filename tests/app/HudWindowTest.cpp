@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "GameWindowFixture.h"
+#include "HudWindowFixture.h"
 #include "app/Screenshot.h"
 #include "app/UiIcons.h"
 #include "bot/GameStart.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiElements.h"
 #include "feedback/LaunchScreen.h"
 #include "state/GameComponents.h"
@@ -75,56 +78,6 @@ TEST_F(GameWindowTest, EachIconCoversItsShapeAndLeavesTheRestOfItsSquare) {
     EXPECT_EQ(UiIcons::FromSprite("round"), UiIcons::None);
 }
 
-class HudWindowTest : public GameWindowTest {
-protected:
-    void SetUp() override {
-        Paths::SetPersistentDataPath(data.Path());
-        RegisterGameComponents();
-        realGame = true;
-        GameWindowTest::SetUp();
-    }
-    void TearDown() override {
-        LaunchScreen::pending = false;
-        GameWindowTest::TearDown();
-        Paths::ResetPersistentDataPath();
-    }
-    void Open() {
-        std::string error;
-        ASSERT_TRUE(GameStart::OpenFirstScene(*engine, 0, error)) << error;
-        RunFrames(5);
-    }
-    Node* At(const char* path) const { return engine->ActiveScene()->FindPath(path); }
-    using GameWindowTest::At;
-    // A finger's tap on the middle of a UI element.
-    void Tap(const char* path) {
-        Node* n = At(path);
-        ASSERT_NE(n, nullptr) << path;
-        ASSERT_TRUE(n->ActiveInHierarchy()) << path;
-        const Vec2 p = n->GetComponent<UiRect>()->ScreenCenter();
-        const glm::ivec2 win = game->Window().WindowSize();
-        const int x = static_cast<int>(p.x * static_cast<float>(win.x) / static_cast<float>(size.x));
-        const int y = win.y - static_cast<int>(p.y * static_cast<float>(win.y) / static_cast<float>(size.y));
-        PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-        RunFrames(2);
-        PushMouse(SDL_MOUSEBUTTONUP, x, y);
-        RunFrames(2);
-    }
-    // With SCOOP_SHOTS_DIR set, what the window shows now goes to <dir>/<name>.png (the
-    // README's pictures of the HUD come from here).
-    void Shot(const char* name) const {
-        const char* dir = std::getenv("SCOOP_SHOTS_DIR");
-        if (!dir || !*dir) return;
-        std::string error;
-        EXPECT_TRUE(Screenshot::WritePng(std::string(dir) + "/" + name + ".png", pixels, size.x, size.y, error)) << error;
-    }
-    bool Shown(const char* path) const {
-        Node* n = At(path);
-        return n && n->ActiveInHierarchy();
-    }
-
-    TempDir data{"hud-window"};
-};
-
 TEST_F(HudWindowTest, SoundSwitchedOffInTheSettingsPanelStaysOffAfterARestart) {
     Open();
     ASSERT_FALSE(Shown("HUD/SettingsPanel"));
@@ -176,11 +129,25 @@ TEST_F(HudWindowTest, TheStartScreenShowsOnceAtLaunchAndATapRemovesIt) {
     LaunchScreen::pending = true;
     Open();
     ASSERT_TRUE(Shown("HUD/StartScreen"));
+    // The town shows through it, the camera gliding over it meanwhile, under the title and
+    // the green play control.
+    const UiRect* play = At("HUD/StartScreen/Play")->GetComponent<UiRect>();
+    const float below = play->screenMin.y + (play->screenMax.y - play->screenMin.y) * 0.15f;
+    EXPECT_LE(At(play->ScreenCenter().x, below).Distance({66, 191, 77}), 24);
+    const Vec3 before = Camera::main->GetNode()->Position();
+    RunFrames(150);
+    EXPECT_GT(glm::length(Camera::main->GetNode()->Position() - before), 0.5f);
     Shot("start-screen");
-    // It covers the level: the middle of the screen is its green.
-    EXPECT_LE(At(static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.92f).Distance({41, 140, 82}), 12);
+    // The canvases drawn under the HUD (the tutorial's first hint here) wait for the title to go.
+    std::vector<Canvas*> under;
+    for (Canvas* c : engine->ActiveScene()->FindComponents<Canvas>()) {
+        if (c->sortingOrder < 0) under.push_back(c);
+    }
+    ASSERT_FALSE(under.empty());
+    for (Canvas* c : under) EXPECT_FALSE(c->Enabled());
     Tap("HUD/StartScreen");
     EXPECT_EQ(At("HUD/StartScreen"), nullptr);
+    for (Canvas* c : under) EXPECT_TRUE(c->Enabled());
     // The next scene of the same run goes straight to the level.
     std::string error;
     ASSERT_TRUE(GameStart::OpenFirstScene(*engine, 0, error)) << error;

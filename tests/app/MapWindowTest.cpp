@@ -89,14 +89,21 @@ TEST_F(MapWindowTest, TheOpenMapShowsItsEntriesAndATapOnOneLoadsThatLevel) {
     // SCOOP_MAP_SCREENSHOT=file.png keeps this view (the README's picture of the map).
     Keep("SCOOP_MAP_SCREENSHOT");
 
-    // The unlocked entry's orange disc and the locked entry's grey one are drawn where they are.
-    auto* open = Path("HUD/WorldMap/MapPanel/Sheet/Entries/Entry03")->GetComponent<UiRect>();
-    auto* shut = Path("HUD/WorldMap/MapPanel/Sheet/Entries/Entry05")->GetComponent<UiRect>();
+    // The unlocked entry's disc and the locked entry's are drawn where they are, each in its
+    // level's own colour (level 3's sunny yellow, level 5's harbour blue, muted while locked).
+    const std::string entries = "HUD/WorldMap/MapPanel/Sheet/Entries/";
+    auto* open = Path((entries + "Entry03").c_str())->GetComponent<UiRect>();
+    auto* shut = Path((entries + "Entry05").c_str())->GetComponent<UiRect>();
     ASSERT_TRUE(open && shut);
+    const Rgb sunny =
+        ToRgb(Path((entries + "Entry03/Look/Unlocked").c_str())->GetComponent<UiImage>()->color);
+    const Rgb harbour =
+        ToRgb(Path((entries + "Entry05/Look/Locked").c_str())->GetComponent<UiImage>()->color);
+    EXPECT_GT(sunny.Distance(harbour), 120) << "two levels' entries in one colour";
     const Vec2 r(6.0f);
     const Vec2 ring(0.0f, (open->screenMax.y - open->screenMin.y) * 0.35f);
-    EXPECT_GT(CountNear(open->ScreenCenter() + ring - r, open->ScreenCenter() + ring + r, Rgb{255, 158, 41}, 40), 60);
-    EXPECT_GT(CountNear(shut->ScreenCenter() + ring - r, shut->ScreenCenter() + ring + r, Rgb{143, 148, 158}, 40), 60);
+    EXPECT_GT(CountNear(open->ScreenCenter() + ring - r, open->ScreenCenter() + ring + r, sunny, 40), 60);
+    EXPECT_GT(CountNear(shut->ScreenCenter() + ring - r, shut->ScreenCenter() + ring + r, harbour, 40), 60);
     EXPECT_GT(open->screenMax.x - open->screenMin.x, size.x / 14.0f) << "an entry big enough for a finger";
 
     // Level 3 has one star and is not this one: it opens without a question.

@@ -1,18 +1,9 @@
 // The townsfolk in the window, on a real level with big houses: the truck parked on the road
 // behind a big house turns it see-through, so the truck's cab shows through it, and a walker
 // next to the truck runs off, its legs swinging.
-#include <cstdlib>
-
-#include "GameWindowFixture.h"
-#include "app/Screenshot.h"
-#include "bot/GameStart.h"
+#include "PlayWindowFixture.h"
 #include "engine/animation/Animator.h"
-#include "engine/core/Paths.h"
-#include "engine/navigation/NavAgent.h"
 #include "engine/render/MeshRenderer.h"
-#include "state/GameComponents.h"
-#include "state/GameController.h"
-#include "tests/support/TempDir.h"
 #include "townsfolk/BigHouseController.h"
 #include "townsfolk/WalkingPersonController.h"
 
@@ -22,55 +13,17 @@ namespace {
 // The sixth level is the first with big houses.
 constexpr int kLevel = 5;
 
-class TownsfolkWindowTest : public GameWindowTest {
+class TownsfolkWindowTest : public PlayWindowTest {
 protected:
-    void SetUp() override {
-        Paths::SetPersistentDataPath(data.Path());
-        RegisterGameComponents();
-        realGame = true;
-        GameWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        std::string error;
-        ASSERT_TRUE(GameStart::OpenFirstScene(*engine, kLevel, error)) << error;
-        RunFrames(2);
-    }
-    void TearDown() override {
-        GameWindowTest::TearDown();
-        Paths::ResetPersistentDataPath();
-    }
+    void SetUp() override { OpenLevel(kLevel); }
 
-    Scene& Level() { return *engine->ActiveScene(); }
-    Node* Truck() const {
-        GameController* gc = GameController::instance.Get();
-        return gc ? gc->Player.Get() : nullptr;
-    }
     // Puts a navigation agent's node somewhere else, as a reset to the start does.
     static void Move(Node* n, Vec3 to) {
         n->SetPosition(to);
         if (auto* a = n->GetComponent<NavAgent>()) a->Warp(to);
     }
-    // The body of a big house whose front faces north, onto a road.
-    BigHouseController* NorthFacingBigHouse() {
-        for (BigHouseController* h : Level().FindComponents<BigHouseController>()) {
-            const Node* house = h->GetNode()->Parent();
-            if (h->GetNode()->name == "Body" && glm::dot(house->Forward(), Vec3(0.0f, 0.0f, 1.0f)) > 0.99f) return h;
-        }
-        return nullptr;
-    }
     // Where the window shows a world point, in engine coordinates (y up).
-    Vec2 OnScreen(Vec3 p) {
-        const Camera* cam = Level().FindWithTag("MainCamera")->GetComponent<Camera>();
-        return Vec2(cam->WorldToScreenPoint(p));
-    }
-    void Keep(const char* name) {
-        // SCOOP_WINDOW_SHOTS=dir keeps what the test saw, for a look by eye.
-        const char* dir = std::getenv("SCOOP_WINDOW_SHOTS");
-        if (!dir || !*dir) return;
-        std::string error;
-        EXPECT_TRUE(Screenshot::WritePng(std::string(dir) + "/" + name, pixels, size.x, size.y, error)) << error;
-    }
-
-    TempDir data{"townsfolk-window"};
+    Vec2 OnScreenPixels(Vec3 p) { return OnScreen(p) * Vec2(size); }
 };
 
 TEST_F(TownsfolkWindowTest, ABigHouseBetweenTheCameraAndTheTruckTurnsSeeThrough) {
@@ -91,15 +44,17 @@ TEST_F(TownsfolkWindowTest, ABigHouseBetweenTheCameraAndTheTruckTurnsSeeThrough)
     Keep("townsfolk-see-through.png");
 
     // The cab's green shows where the house would hide the truck's rear.
-    const Vec2 rear = OnScreen(truck->Position() + Vec3(0.0f, 1.0f, -2.0f));
+    const Vec2 rear = OnScreenPixels(truck->Position() + Vec3(0.0f, 1.0f, -2.0f));
     const Rgb seen = At(rear.x, rear.y);
-    EXPECT_GT(seen.g, seen.r) << "the truck's body, not the house's wall: " << seen.r << "," << seen.g << "," << seen.b;
+    EXPECT_GT(seen.g, seen.r) << "the truck's body, not the house's wall: " << seen.r << "," << seen.g << ","
+                              << seen.b;
 
     // Driving off the house's front turns it solid again.
     Move(truck, spot + Vec3(0.0f, 0.0f, 30.0f));
     RunFrames(150);
     EXPECT_EQ(renderer->SharedMaterial()->name, body->startMaterial->name);
-    EXPECT_EQ(renderer->SharedMaterial()->color, Vec4(1.0f));
+    EXPECT_EQ(renderer->SharedMaterial()->color, body->startMaterial->color)
+        << "in its own colour, not bleached";
 }
 
 TEST_F(TownsfolkWindowTest, AWalkerNextToTheTruckRunsOffSwingingItsLegs) {

@@ -34,16 +34,20 @@ protected:
         Node* n = engine->ActiveScene()->FindPath(path);
         return n ? n->GetComponent<UiRect>() : nullptr;
     }
-    // Where the hint's first line lies on screen, worked out from its box and its own rectangle
-    // (the layout of a hidden hint is not kept up to date).
+    // Where the hint's first line lies on screen, worked out from its box's and its own
+    // rectangle (the layout of a hidden hint is not kept up to date).
     std::pair<Vec2, Vec2> LineArea() const {
-        const UiRect* box = Rect("Tutorial/FirstHint/Panel/Box");
-        const UiRect* line = Rect("Tutorial/FirstHint/Panel/Box/Line1");
         const float s = engine->ActiveScene()->FindPath("HUD")->GetComponent<Canvas>()->ScaleFactor();
-        const float top = (box->anchoredPosition.y + box->sizeDelta.y + line->anchoredPosition.y) * s;
-        const float middle = static_cast<float>(size.x) * 0.5f + line->anchoredPosition.x * s;
-        return {Vec2(middle - line->sizeDelta.x * 0.5f * s, top - line->sizeDelta.y * s),
-                Vec2(middle + line->sizeDelta.x * 0.5f * s, top)};
+        // A rectangle inside its parent's [lo, lo + extent], in canvas units.
+        auto place = [](const UiRect& r, Vec2 lo, Vec2 extent) {
+            const Vec2 aMin = lo + extent * r.anchorMin, aMax = lo + extent * r.anchorMax;
+            const Vec2 sz = (aMax - aMin) + r.sizeDelta;
+            const Vec2 corner = aMin + (aMax - aMin) * r.pivot + r.anchoredPosition - sz * r.pivot;
+            return std::pair{corner, sz};
+        };
+        const auto [boxLo, boxSize] = place(*Rect("Tutorial/FirstHint/Panel/Box"), Vec2(0.0f), Vec2(size) / s);
+        const auto [lineLo, lineSize] = place(*Rect("Tutorial/FirstHint/Panel/Box/Line1"), boxLo, boxSize);
+        return {lineLo * s, (lineLo + lineSize) * s};
     }
     // Pixels of the hint's text colour where its first line goes.
     int HintTextPixels() const {
@@ -60,11 +64,16 @@ TEST_F(TutorialWindowTest, AFreshSaveOpensOnTheFirstHintAndItsArrow) {
     Open();
     const UiRect* box = Rect("Tutorial/FirstHint/Panel/Box");
     ASSERT_NE(box, nullptr);
-    // Inside the window, between the truck and the pad's knob.
+    // Inside the window, under the top bar and above the truck, which the camera keeps in the
+    // lower middle.
     EXPECT_GE(box->screenMin.x, 0.0f);
     EXPECT_LE(box->screenMax.x, static_cast<float>(size.x));
-    EXPECT_GT(box->screenMin.y, size.y * 0.2f);
-    EXPECT_LT(box->screenMax.y, size.y * 0.5f);
+    EXPECT_GT(box->screenMin.y, size.y * 0.6f);
+    EXPECT_LT(box->screenMax.y, size.y * 0.85f);
+    const Node* truck = GameController::instance->Player.Get();
+    EXPECT_GT(box->screenMin.y,
+              Camera::main->WorldToScreenPoint(truck->Position() + Vec3(0.0f, 3.0f, 4.4f)).y)
+        << "the truck's nose shows below the box";
     const UiRect* line = Rect("Tutorial/FirstHint/Panel/Box/Line1");
     EXPECT_EQ(line->GetComponent<UiText>()->text, "DRIVE INTO THE TRASH");
     const auto [lo, hi] = LineArea();

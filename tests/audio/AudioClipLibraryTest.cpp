@@ -43,7 +43,7 @@ TEST_F(AudioClipLibraryTest, FailuresAreReturnedAndLoggedOncePerName) {
         std::string message;
     };
     const Case cases[] = {
-        {"Missing", (dir.Path() / "Missing.wav").string() + ": cannot open the file"},
+        {"Missing", (dir.Path() / "Missing.wav").string() + ": cannot be read (missing)"},
         {"Broken", (dir.Path() / "Broken.wav").string() + ": not a WAV file"},
         {"../Beep", "not a plain file name"},
         {"sub/Beep", "not a plain file name"},

@@ -146,11 +146,11 @@ TEST(AudioClipWav, LoadsAFileFromDiskAndNamesAMissingOne) {
 
     auto missing = dir.Path() / "Nothing.wav";
     EXPECT_FALSE(AudioClip::LoadWav(missing, "Nothing", error).has_value());
-    EXPECT_EQ(error, missing.string() + ": cannot open the file");
+    EXPECT_EQ(error, missing.string() + ": cannot be read (missing)");
 
-    // A folder is not a sound either; the message still names the path.
+    // A folder is not a sound either; the message names the path and what is there.
     EXPECT_FALSE(AudioClip::LoadWav(dir.Path(), "Folder", error).has_value());
-    EXPECT_EQ(error.rfind(dir.Path().string(), 0), 0u) << error;
+    EXPECT_EQ(error, dir.Path().string() + ": cannot be read (a folder, not a file)");
 }
 
 // Backends cache buffers by Id(): a copy must not alias its original, a move must keep it.

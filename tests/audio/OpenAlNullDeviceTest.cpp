@@ -68,6 +68,44 @@ TEST_F(OpenAlNullDeviceTest, TakesFreeSourcesThenReusesTheOldest) {
     EXPECT_EQ(audio->PlayingCount(), 3);
 }
 
+// A loop keeps its source: one-shots take the others in turn, one source always stays with
+// them, and a stopped loop gives its source back.
+TEST_F(OpenAlNullDeviceTest, LoopsKeepTheirSourcesAndLeaveOneToTheOneShots) {
+    auto audio = Open(3);
+    ASSERT_NE(audio, nullptr);
+    AudioClip hum = LongClip("Hum"), music = LongClip("Music"), more = LongClip("More"),
+              shot = LongClip("Shot");
+    const std::uint32_t a = audio->StartLoop(hum, 0.5f, 1.0f);
+    const std::uint32_t b = audio->StartLoop(music, 0.2f, 1.0f);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(audio->StartLoop(more, 1.0f, 1.0f), 0u) << "a third loop would leave no source for one-shots";
+    for (int i = 0; i < 4; ++i) audio->PlayOneShot(shot, 1.0f, 1.0f);
+    int looping = 0;
+    for (const auto& v : audio->Voices()) {
+        if (v.looping) {
+            ++looping;
+            EXPECT_TRUE(v.clipName == "Hum" || v.clipName == "Music");
+            EXPECT_TRUE(v.playing);
+        }
+    }
+    EXPECT_EQ(looping, 2);
+
+    audio->SetLoop(a, 0.25f, 1.5f);
+    audio->SetLoop(a, 0.25f, -1.0f);  // refused with a log line: the loop keeps its last pitch
+    for (const auto& v : audio->Voices()) {
+        if (v.clipName == "Hum") {
+            EXPECT_FLOAT_EQ(v.gain, 0.25f);
+            EXPECT_FLOAT_EQ(v.pitch, 1.5f);
+        }
+    }
+    audio->StopLoop(a);
+    audio->StopLoop(a);  // a second stop, or an unknown voice, does nothing
+    audio->StopLoop(0);
+    EXPECT_NE(audio->StartLoop(more, 1.0f, 1.0f), 0u) << "the stopped loop gave its source back";
+}
+
 TEST_F(OpenAlNullDeviceTest, AppliesVolumeAndPitchWithinOpenAlLimits) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -38,34 +39,52 @@ TEST(SoundEffects, CommittedFilesEqualAFreshRender) {
     }
 }
 
-TEST(SoundEffects, EachGameSoundLoadsAsAShortMonoClip) {
+TEST(SoundEffects, EachSoundLoadsAsAMonoClipOfItsLength) {
     struct Case {
         const char* name;
         float minSeconds, maxSeconds;
+        int rate = 22050;
     };
     const Case cases[] = {
-        {"GetTrash", 0.05f, 0.3f},           {"MoneySound", 0.2f, 0.8f},
-        {"ChestSound", 0.3f, 1.2f},          {"CompleteLevelSound", 0.8f, 1.3f},
-        {"UpdateSound", 0.3f, 1.0f},
+        {"GetTrash", 0.05f, 0.3f},     {"MoneySound", 0.2f, 0.8f},
+        {"ChestSound", 0.3f, 1.2f},    {"CompleteLevelSound", 0.8f, 1.3f},
+        {"UpdateSound", 0.3f, 1.0f},   {"Coin", 0.05f, 0.25f},
+        {"ButtonTap", 0.03f, 0.15f},   {"PanelOpen", 0.1f, 0.4f},
+        {"PanelClose", 0.1f, 0.4f},    {"Refuse", 0.15f, 0.5f},
+        {"UnloadCrunch", 0.2f, 0.6f},  {"LevelFanfare", 1.2f, 2.5f},
+        {"StarChime", 0.3f, 1.0f},     {"EngineHum", 0.5f, 2.0f},
+        {"Music", 8.0f, 24.0f, 11025},
     };
+    EXPECT_EQ(std::size(cases), WavNames(kCommitted).size()) << "a sound without its case here";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto file = kCommitted / (std::string(c.name) + ".wav");
-        EXPECT_LT(std::filesystem::file_size(file), 60u * 1024u);
+        // The music is by far the largest; the browser downloads all of them.
+        EXPECT_LT(std::filesystem::file_size(file), (std::string(c.name) == "Music" ? 480u : 100u) * 1024u);
         std::string error;
         auto clip = AudioClip::LoadWav(file, c.name, error);
         ASSERT_TRUE(clip.has_value()) << error;
         EXPECT_EQ(clip->Channels(), 1);
-        EXPECT_EQ(clip->SampleRate(), 22050);
+        EXPECT_EQ(clip->SampleRate(), c.rate);
         EXPECT_GE(clip->Duration(), c.minSeconds);
         EXPECT_LE(clip->Duration(), c.maxSeconds);
 
-        // Audible, not clipped, and ending at silence so it does not click when it stops.
-        int peak = 0;
-        for (std::int16_t s : clip->Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        // Audible and not clipped.
+        int peak = 0, steepest = 0;
+        const auto& s = clip->Samples();
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+            if (i > 0) steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));
+        }
         EXPECT_GT(peak, 16000);
         EXPECT_LT(peak, 32767);
-        EXPECT_LE(std::abs(static_cast<int>(clip->Samples().back())), 64);
+        if (std::string(c.name) == "EngineHum" || std::string(c.name) == "Music") {
+            // A loop runs from its end into its start with no step steeper than within it: no click.
+            EXPECT_LE(std::abs(s.front() - s.back()), steepest);
+        } else {
+            // A one-shot ends at silence, so it does not click when it stops.
+            EXPECT_LE(std::abs(static_cast<int>(s.back())), 64);
+        }
     }
 }
 

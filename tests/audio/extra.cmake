@@ -10,3 +10,7 @@ target_include_directories(tests_audio_wave PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tests_audio_wave PRIVATE GTest::gtest)
 gtest_discover_tests(tests_audio_wave DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT ALSOFT_DRIVERS=wave)
+
+# The mix as a level sounds with the bot playing it: no clipping, the music below the effects.
+add_test(NAME audio.MixCheck COMMAND mixcheck --level 1 --seconds 150)
+set_tests_properties(audio.MixCheck PROPERTIES ENVIRONMENT ALSOFT_DRIVERS=null)

@@ -11,6 +11,7 @@
 #include "content/ClawTruckRules.h"
 #include "content/ChestRules.h"
 #include "content/GameObjectRules.h"
+#include "content/ScreenEdgeRules.h"
 #include "content/TownsfolkRules.h"
 #include "content/WorldMapRules.h"
 #include "content/LevelGenTool.h"
@@ -307,6 +308,7 @@ void ContentValidator::CheckGameObjects(int index, Scene& scene) {
         .Check(scene, Plan(index).night);
     TutorialRules([&](const std::string& node, const std::string& what) { Fail(index, node, what); }).Check(index, scene);
     CheckClawTruck(scene, content, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
+    ScreenEdgeRules::Check(scene, [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
     ChestRules::Check(scene, rules, Plan(index).places,
                       [&](const std::string& node, const std::string& what) { Fail(index, node, what); });
 }

@@ -84,13 +84,24 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
     };
     const Case cases[] = {
         {"an unset reference",
-         [](SpoiledGameObjects& t) { t.Override("Truck", ".", Fields("PlayerController", {{"_touchPad", nullptr}})); },
+         [](SpoiledGameObjects& t) {
+             t.Override("Truck", ".", Fields("PlayerController", {{"_touchPad", nullptr}}));
+         },
          "level_01.json: Truck: PlayerController._touchPad is not set"},
         {"a sound node renamed",
          [](SpoiledGameObjects& t) {
              t.Root("GameController")["children"][0]["overrides"] = {{"GetTrash", {{"name", "Clang"}}}};
          },
          "level_01.json: GetTrash: no node of this name"},
+        {"a sound player the sound switch does not reach",
+         [](SpoiledGameObjects& t) {
+             t.Root("Truck")["children"] = {
+                 {{"name", "Horn"},
+                  {"components", {{{"type", "AudioSource"}, {"fields", {{"clip", "Coin"}}}}}}}};
+         },
+         "level_01.json: Truck/Horn: plays a sound outside the sound players' parent: the sound switch would "
+         "not "
+         "silence it"},
         {"a wheel set short",
          [](SpoiledGameObjects& t) {
              t.Root("UpdateSystem")["components"][0]["fields"]["TruckIdWheels"][0]["wheelsArray"].erase(0);
@@ -115,9 +126,30 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
                                                           {"action", "NextLvl"}}}}}));
          },
          "HUD/NextLevel: UiButton action 'NextLvl': GameController has no such action"},
+        {"the settings panel without its replay button",
+         [](SpoiledGameObjects& t) {
+             t.Override("HUD", "SettingsPanel/Window/Replay",
+                        Fields("UiButton", {{"onClick", Json::array()}}));
+         },
+         "HUD/SettingsPanel: no button in the settings panel calls ReplayCall.SaveReplay"},
         {"an opaque drag pad",
-         [](SpoiledGameObjects& t) { t.Override("HUD", "DragPad", Fields("UiImage", {{"color", {1, 1, 1, 1}}})); },
+         [](SpoiledGameObjects& t) {
+             t.Override("HUD", "DragPad", Fields("UiImage", {{"color", {1, 1, 1, 1}}}));
+         },
          "HUD/DragPad: the drag pad is not nearly transparent"},
+        {"the top bar under the notch",
+         [](SpoiledGameObjects& t) { t.Override("HUD", "TopBar", Fields("UiRect", {{"safeArea", false}})); },
+         "HUD/TopBar: placed against a screen edge but not inside the safe area"},
+        {"a drag pad without the finger's ring",
+         [](SpoiledGameObjects& t) {
+             t.EditFile("templates/HUD.json", [](Json& doc) {
+                 Json& parts = At(doc, "DragPad")["components"];
+                 parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                            [](const Json& c) { return c["type"] == "TouchPadRing"; }),
+                             parts.end());
+             });
+         },
+         "HUD/DragPad: the drag pad has no TouchPadRing"},
         {"a piece without its tag",
          [](SpoiledGameObjects& t) { t.TrashParent()["children"][2]["tag"] = "Untagged"; },
          "Trash/Trash003: a piece must be tagged Garbage"},
@@ -152,7 +184,9 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
          },
          "level_01.json: MoneySpot/Stack: the money spot holds other nodes"},
         {"a switch zone left out of the controller's changes",
-         [](SpoiledGameObjects& t) { t.Root("GameController")["components"][0]["fields"]["changes"].erase(1); },
+         [](SpoiledGameObjects& t) {
+             t.Root("GameController")["components"][0]["fields"]["changes"].erase(1);
+         },
          "GameController.changes misses the switch zone TruckChanges/ClawTruckBay"},
         {"the purchase revealing the shovel truck's bay",
          [](SpoiledGameObjects& t) {
@@ -169,7 +203,9 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
          },
          "TruckChanges/ShovelTruckBay: its animator has no state \"IN\""},
         {"a bay beyond the fence",
-         [](SpoiledGameObjects& t) { t.Root("TruckChanges")["children"][0]["position"] = {300, 0, 300}; },
+         [](SpoiledGameObjects& t) {
+             t.Root("TruckChanges")["children"][0]["position"] = {300, 0, 300};
+         },
          "TruckChanges/ShovelTruckBay: cannot be reached from the truck's start"},
         {"the two bays side by side",
          [](SpoiledGameObjects& t) {
@@ -177,7 +213,8 @@ TEST_F(SpoiledGameObjects, EachRuleNamesTheSceneAndTheNode) {
              bays[0]["position"] = bays[1]["position"];
              bays[0]["position"][0] = bays[1]["position"][0].get<double>() - 5.4;
          },
-         "TruckChanges/ClawTruckBay: is so close to TruckChanges/ShovelTruckBay that the truck can touch both bays at once"},
+         "TruckChanges/ClawTruckBay: is so close to TruckChanges/ShovelTruckBay that the truck can touch "
+         "both bays at once"},
         {"the shovel truck's bay by the recycler's way in",
          [](SpoiledGameObjects& t) {
              Json& bays = t.Root("TruckChanges")["children"];

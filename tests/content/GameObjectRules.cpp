@@ -10,10 +10,10 @@
 #include "collection/ShowelController.h"
 #include "collection/SimpleTrashController.h"
 #include "collection/TrashHolder.h"
+#include "content/SceneWalk.h"
 #include "driving/CameraFollow.h"
 #include "driving/PlayerController.h"
 #include "driving/TouchPad.h"
-#include "content/SceneWalk.h"
 #include "engine/animation/AnimationLoader.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/animation/Animator.h"
@@ -27,6 +27,8 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiElements.h"
+#include "feedback/ReplayCall.h"
+#include "feedback/SettingsMenu.h"
 #include "recycling/Convertor.h"
 #include "recycling/DrobilkaController.h"
 #include "recycling/GetSpotController.h"
@@ -227,6 +229,17 @@ void GameObjectRules::CheckNamesAndTags(Scene& scene) {
             fail(PathOf(node), "is not under the same parent as GetTrash");
         }
     }
+    // Every other sound of the level follows the switch too, and plays a clip that exists.
+    for (const AudioSource* source : All<AudioSource>(scene)) {
+        const Node* node = source->GetNode();
+        if (soundParent && node->Parent() != soundParent) {
+            fail(PathOf(node),
+                 "plays a sound outside the sound players' parent: the sound switch would not silence it");
+        }
+        if (!std::filesystem::exists(content / "sounds" / (source->clip + ".wav"))) {
+            fail(PathOf(node), "its clip sounds/" + source->clip + ".wav does not exist");
+        }
+    }
     const Node* moneyImage = scene.Find("MoneyImage");
     if (!moneyImage || !moneyImage->GetComponent<UiRect>()) fail("MoneyImage", "no UI node of this name");
 
@@ -420,6 +433,21 @@ void GameObjectRules::CheckHud(Scene& scene) {
             expect(0, k.paid);
             expect(1, k.free);
         }
+    }
+    // The settings panel hands the player the game's recording (the browser saves it as a file).
+    for (const auto* menu : All<SettingsMenu>(scene)) {
+        bool handsOut = false;
+        Walk(*menu->GetNode(), [&](const Node& n) {
+            const auto* button = n.GetComponent<UiButton>();
+            for (size_t i = 0; button && i < button->onClick.size(); ++i) {
+                const auto& a = button->onClick[i];
+                handsOut |= a.action == "SaveReplay" &&
+                            dynamic_cast<const ReplayCall*>(a.target.Get()) != nullptr &&
+                            n.GetComponent<UiRect>() != nullptr;
+            }
+        });
+        if (!handsOut)
+            fail(PathOf(menu->GetNode()), "no button in the settings panel calls ReplayCall.SaveReplay");
     }
     auto pads = All<TouchPad>(scene);
     if (pads.empty()) fail("", "no drag pad (TouchPad)");

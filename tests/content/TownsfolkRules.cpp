@@ -1,5 +1,6 @@
 #include "content/TownsfolkRules.h"
 
+#include <cmath>
 #include <vector>
 
 #include "content/GameObjectRules.h"
@@ -23,6 +24,10 @@
 
 namespace scoop {
 namespace {
+
+// The truck collects its notes with its centre within 2.5 m of the money spot, and reaches 4.3 m
+// from its centre to its shovel's teeth.
+constexpr float kCrowdClearance = 7.0f;
 
 using scenewalk::PathOf;
 using scenewalk::All;
@@ -135,6 +140,8 @@ void CheckTownsfolk(Scene& scene, GameObjectRules& rules, const FailFn& fail) {
     for (const StaticHumanController* s : spectators) {
         const Node& n = *s->GetNode();
         if (RootOf(n)->name != "Townsfolk") fail(PathOf(&n), "a spectator outside the root Townsfolk");
+        // Shoved aside by the truck's body rather than driven through.
+        if (!n.GetComponent<NavAgent>()) fail(PathOf(&n), "a spectator without a navigation agent");
         CheckEffect(s->cheerParticle, n, "StaticHumanController", rules, fail);
         CheckAnimator(n.GetComponent<Animator>(), n, "the spectator", {{"Cheer"}, {}, {"ResetCheer", "CheerParticlePlay"}},
                       rules, fail);
@@ -150,6 +157,12 @@ void CheckTownsfolk(Scene& scene, GameObjectRules& rules, const FailFn& fail) {
                 fail(PathOf(&n), "nearPersons " + std::to_string(k) + " is not set");
             } else {
                 CheckAnimator(p->GetComponent<Animator>(), *p, "a cheering person", {{"Cheer"}, {}, {}}, rules, fail);
+                // Round the money spot, not on it: clear of the truck collecting its notes there.
+                const Vec3 d = p->Position() - n.Position();
+                if (std::hypot(d.x, d.z) < kCrowdClearance) {
+                    fail(PathOf(p), "stands " + std::to_string(std::hypot(d.x, d.z)) +
+                                        " m from the money spot, where the truck collects");
+                }
             }
         }
     }

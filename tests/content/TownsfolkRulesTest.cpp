@@ -79,8 +79,7 @@ TEST_F(SpoiledTownsfolk, EachRuleNamesTheSceneAndTheNode) {
         {"a walk point inside a house",
          [](SpoiledTownsfolk& t) { t.IntoAHouse(t.Person("Loops/Loop01/P2")); },
          "Townsfolk/Loops/Loop01/P2: walk point of Townsfolk/Walker01 lies off the navigation mesh"},
-        {"a resident inside a house",
-         [](SpoiledTownsfolk& t) { t.IntoAHouse(t.Person("Resident01")); },
+        {"a resident inside a house", [](SpoiledTownsfolk& t) { t.IntoAHouse(t.Person("Resident01")); },
          "Townsfolk/Resident01: stands off the navigation mesh"},
         {"a walker who is nobody's",
          [](SpoiledTownsfolk& t) {
@@ -120,8 +119,24 @@ TEST_F(SpoiledTownsfolk, EachRuleNamesTheSceneAndTheNode) {
          },
          "Townsfolk/Spectator01: no clip of animator controller 'Spectator' calls ResetCheer"},
         {"a truck that is not moving",
-         [&](SpoiledTownsfolk& t) { t.Root("Truck")["overrides"]["."]["components"]["PlayerController"]["moving"] = false; },
+         [&](SpoiledTownsfolk& t) {
+             t.Root("Truck")["overrides"]["."]["components"]["PlayerController"]["moving"] = false;
+         },
          "Truck: PlayerController.moving is not set: nobody runs from the truck"},
+        {"a spectator standing on the money spot",
+         [](SpoiledTownsfolk& t) { t.Person("Spectator01")["position"] = t.Person("CheerZone")["position"]; },
+         "Townsfolk/Spectator01: stands 0.000000 m from the money spot, where the truck collects"},
+        {"a spectator the truck would drive through",
+         [](SpoiledTownsfolk& t) {
+             t.EditFile("templates/Spectator.json", [](Json& c) {
+                 Json kept = Json::array();
+                 for (Json& comp : c["components"]) {
+                     if (comp["type"] != "NavAgent") kept.push_back(comp);
+                 }
+                 c["components"] = kept;
+             });
+         },
+         "Townsfolk/Spectator01: a spectator without a navigation agent"},
         {"a cheer zone without its volume",
          [&](SpoiledTownsfolk& t) {
              Json& zone = t.Person("CheerZone");

@@ -1,5 +1,6 @@
 // The drag pad: one shared state for every pointer, as the UI routes the events to it.
 
+#include "driving/TouchPadRing.h"
 #include "tests/driving/DrivingFixture.h"
 
 namespace scoop::drivingtest {
@@ -92,6 +93,75 @@ TEST_F(TouchPadTest, TheJoystickHintGoesAtTheFirstRelease) {
     Release();
     engine.Step(kStep);
     EXPECT_FALSE(pad->GetTouch());
+}
+
+// What the finger sees, routed as the screen routes a finger: the ring stands under the press
+// point, its knob leans towards the finger no further than the ring's edge, a second finger
+// moves both as it moves the steering, and they fade out after the release.
+TEST_F(TouchPadTest, TheRingFollowsThePressAndTheKnobTheFingerThenBothFade) {
+    auto s = Ground();
+    Node* canvas = s->CreateNode("Canvas");
+    canvas->AddComponent<Canvas>()->renderMode = Canvas::Mode::Overlay;
+    canvas->AddComponent<UiRect>();
+    Node* padNode = s->CreateNode("Pad", canvas);
+    auto* area = padNode->AddComponent<UiRect>();
+    area->anchorMin = Vec2(0.0f);
+    area->anchorMax = Vec2(1.0f, 0.5f);
+    area->sizeDelta = Vec2(0.0f);
+    padNode->AddComponent<UiImage>()->color.a = 0.02f;
+    auto* steering = padNode->AddComponent<TouchPad>();
+    auto* view = padNode->AddComponent<TouchPadRing>();
+    auto element = [&](const char* name, Node* parent, Vec2 anchor, float size, float alpha) {
+        Node* n = s->CreateNode(name, parent);
+        auto* r = n->AddComponent<UiRect>();
+        r->anchorMin = r->anchorMax = anchor;
+        r->sizeDelta = Vec2(size);
+        auto* img = n->AddComponent<UiImage>();
+        img->color.a = alpha;
+        img->raycastTarget = false;
+        return r;
+    };
+    UiRect* ring = element("Finger", padNode, Vec2(0.0f), 260.0f, 0.7f);
+    UiRect* knob = element("Knob", ring->GetNode(), Vec2(0.5f), 110.0f, 0.75f);
+    view->ring = ring;
+    view->knob = knob;
+    engine.AdoptScene(std::move(s));
+    Steps(1);
+    EXPECT_FALSE(ring->GetNode()->ActiveSelf()) << "nothing shows before the first touch";
+
+    using K = PointerInput::Kind;
+    auto near = [](Vec2 got, Vec2 want) { return glm::distance(got, want) < 0.01f; };
+    engine.QueuePointer({K::Down, 1, {300.0f, 400.0f}});
+    engine.QueuePointer({K::Move, 1, {300.0f, 700.0f}});
+    Steps(1);
+    ASSERT_TRUE(ring->GetNode()->ActiveInHierarchy());
+    EXPECT_TRUE(near(ring->ScreenCenter(), {300.0f, 400.0f}));
+    // The ring's radius less the knob's: 75 pixels at this screen.
+    EXPECT_TRUE(near(knob->ScreenCenter(), {300.0f, 475.0f})) << knob->ScreenCenter().y;
+    EXPECT_EQ(ring->GetComponent<UiImage>()->color.a, 0.7f);
+    EXPECT_EQ(steering->GetDirection(), Vec2(0.0f, 1.0f)) << "the steering is the pad's own";
+    engine.QueuePointer({K::Move, 1, {330.0f, 360.0f}});
+    Steps(1);
+    EXPECT_TRUE(near(knob->ScreenCenter(), {330.0f, 360.0f})) << "inside the ring, under the finger";
+
+    engine.QueuePointer({K::Down, 2, {700.0f, 300.0f}});
+    Steps(1);
+    EXPECT_TRUE(near(ring->ScreenCenter(), {700.0f, 300.0f}));
+
+    engine.QueuePointer({K::Up, 2, {700.0f, 300.0f}});
+    Steps(5);  // 0.1 s of the 0.25 s fade
+    EXPECT_FALSE(steering->GetTouch());
+    EXPECT_GT(view->Opacity(), 0.0f);
+    EXPECT_LT(view->Opacity(), 1.0f);
+    EXPECT_NEAR(knob->GetComponent<UiImage>()->color.a, 0.75f * view->Opacity(), 1e-6f);
+    Steps(10);
+    EXPECT_EQ(view->Opacity(), 0.0f);
+    EXPECT_FALSE(ring->GetNode()->ActiveSelf());
+    // A new press shows it in full at once.
+    engine.QueuePointer({K::Down, 1, {500.0f, 500.0f}});
+    Steps(1);
+    EXPECT_EQ(view->Opacity(), 1.0f);
+    EXPECT_TRUE(near(ring->ScreenCenter(), {500.0f, 500.0f}));
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 
 TEST(RandomSources, GameCodeDrawsOnlyThroughTheSeededGenerator) {
     const fs::path root = SCOOP_SOURCE_DIR;
-    const char* const folders[] = {"engine", "state", "driving", "collection", "recycling", "upgrades", "levels",
-                                   "chests", "tutorial", "townsfolk", "feedback", "sdk", "bot", "app"};
+    const char* const folders[] = {"engine",   "state",   "driving", "collection", "recycling",
+                                   "upgrades", "levels",  "chests",  "tutorial",   "townsfolk",
+                                   "feedback", "effects", "sdk",     "bot",        "app"};
     const char* const forbidden[] = {"std::random_device", "std::mt19937", "std::default_random_engine",
                                      "std::minstd_rand", "std::rand(", " rand(", "srand(", "time(nullptr)",
                                      "time(NULL)", "arc4random"};
@@ -47,6 +48,20 @@ TEST(RandomSources, GameCodeDrawsOnlyThroughTheSeededGenerator) {
         for (const auto& f : found) all += f + "\n";
         return all;
     }();
+}
+
+// Presentation never takes a number from the game's stream: a pop or a sound drawing one would
+// change every draw after it, and with them the bot's game and its save.
+TEST(RandomSources, TheEffectsDrawNothingFromTheGamesStream) {
+    const fs::path dir = fs::path(SCOOP_SOURCE_DIR) / "effects";
+    int scanned = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ++scanned;
+        EXPECT_EQ(text.find("Random"), std::string::npos) << entry.path().filename().string();
+    }
+    EXPECT_GT(scanned, 10);
 }
 
 }  // namespace

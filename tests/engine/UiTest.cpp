@@ -22,6 +22,7 @@ protected:
     void TearDown() override {
         Screen::width = 1080;
         Screen::height = 1920;
+        Screen::safeInsets = {};
         EngineTest::TearDown();
     }
 
@@ -410,6 +411,78 @@ TEST_F(Ui, HiddenElementsHavePlacesAndOneThatComesOnIsLaidOutAtOnce) {
     Step(1);
     panel->SetActive(true);
     EXPECT_NEAR(innerRect->screenMin.x, 250.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace scoop::enginetest
+
+namespace scoop::enginetest {
+namespace {
+
+// Elements marked to stay in the safe area are anchored in what the screen's insets leave free
+// of their parent, however deep and scaled; the others, and every element while there are no
+// insets, are laid out as before.
+TEST_F(Ui, SafeAreaElementsAreAnchoredInsideTheInsets) {
+    struct Case {
+        const char* name;
+        ScreenInsets insets;
+        Vec2 barMin, barMax;      // a top bar: stretched across, 200 high, safe
+        Vec2 cornerMin, cornerMax;  // a 100 x 100 box in the lower right corner, safe
+    };
+    const std::vector<Case> cases = {
+        {"no insets", {}, {0, 1720}, {1080, 1920}, {980, 0}, {1080, 100}},
+        {"notch and home bar", {120, 0, 90, 0}, {0, 1600}, {1080, 1800}, {980, 90}, {1080, 190}},
+        {"sides", {0, 60, 40, 30}, {30, 1720}, {1020, 1920}, {920, 40}, {1020, 140}},
+        // More than the screen: an empty safe rectangle at the top edge, never an inverted one.
+        {"too large", {5000, 0, 5000, 0}, {0, 1720}, {1080, 1920}, {980, 1920}, {1080, 2020}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen::safeInsets = c.insets;
+        UiRect *bar = nullptr, *corner = nullptr, *backdrop = nullptr, *inner = nullptr;
+        Scene* scene = Adopt([&](Scene& s) {
+            Node* canvas = MakeCanvas(s, "Canvas");
+            bar = Element(s, canvas, "Bar", {0, 1}, {1, 1}, {0, 200}, {0, 0}, {0.5f, 1})->GetComponent<UiRect>();
+            bar->safeArea = true;
+            // Inside a full-screen group: the insets are the screen's, not the group's edges.
+            Node* group = Element(s, canvas, "Group", {0, 0}, {1, 1}, {0, 0});
+            corner = Element(s, group, "Corner", {1, 0}, {1, 0}, {100, 100}, {0, 0}, {1, 0})->GetComponent<UiRect>();
+            corner->safeArea = true;
+            backdrop = Element(s, canvas, "Backdrop", {0, 0}, {1, 1}, {0, 0})->GetComponent<UiRect>();
+            inner = Element(s, backdrop->GetNode(), "Inner", {0, 1}, {0, 1}, {50, 50}, {0, 0}, {0, 1})->GetComponent<UiRect>();
+        });
+        scene->GetSystem<UiSystem>().Layout(*scene);
+        for (auto [rect, lo, hi] : {std::tuple{bar, c.barMin, c.barMax}, std::tuple{corner, c.cornerMin, c.cornerMax}}) {
+            SCOPED_TRACE(rect->GetNode()->name);
+            EXPECT_NEAR(rect->screenMin.x, lo.x, 1e-3f);
+            EXPECT_NEAR(rect->screenMin.y, lo.y, 1e-3f);
+            EXPECT_NEAR(rect->screenMax.x, hi.x, 1e-3f);
+            EXPECT_NEAR(rect->screenMax.y, hi.y, 1e-3f);
+        }
+        // Backdrops fill the screen whatever the insets, and their unmarked children follow them.
+        EXPECT_EQ(backdrop->screenMax, Vec2(1080, 1920));
+        EXPECT_EQ(inner->screenMax.y, 1920.0f);
+    }
+}
+
+// A scaled parent: the safe part is worked out in the parent's own units.
+TEST_F(Ui, SafeAreaHoldsUnderAScaledParent) {
+    // The half-size panel spans 480..1440 on screen. With a small notch its top is inside the
+    // safe rectangle and the label hangs from it, 50 pixels high; with a deep one, from 1320.
+    for (auto [top, labelTop] : {std::pair{100.0f, 1440.0f}, std::pair{600.0f, 1320.0f}}) {
+        SCOPED_TRACE(top);
+        Screen::safeInsets = {top, 0, 0, 0};
+        UiRect* label = nullptr;
+        Scene* scene = Adopt([&](Scene& s) {
+            Node* panel = Element(s, MakeCanvas(s, "Canvas"), "Panel", {0, 0}, {1, 1}, {0, 0});
+            panel->SetLocalScale(Vec3(0.5f, 0.5f, 1.0f));
+            label = Element(s, panel, "Label", {0.5f, 1}, {0.5f, 1}, {100, 100}, {0, 0}, {0.5f, 1})->GetComponent<UiRect>();
+            label->safeArea = true;
+        });
+        scene->GetSystem<UiSystem>().Layout(*scene);
+        EXPECT_NEAR(label->screenMax.y, labelTop, 1e-3f);
+        EXPECT_NEAR(label->screenMin.y, labelTop - 50.0f, 1e-3f);
+    }
 }
 
 }  // namespace

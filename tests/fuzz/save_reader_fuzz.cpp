@@ -1,5 +1,5 @@
 // libFuzzer target for the save file reader and the check of a decoded record against what play
-// can reach. Built with clang by scripts/fuzz-save; the test program of this folder also runs it
+// can reach. Built with clang by scripts/fuzz; the test program of this folder also runs it
 // over the seed corpus under the project's own compiler.
 #include <cstdint>
 #include <cstdlib>
@@ -15,14 +15,17 @@ bool Within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 // Stated again here, apart from the reader's own table, so that a gap in either shows.
 bool Reachable(const scoop::GameData& d) {
+    using scoop::GameData;
     using scoop::RecordLimits;
-    bool ok = d.level >= 0 && d.localLevel >= 0 && Within(d.maxReachedLvl, 0, RecordLimits::MaxReachedLevel) &&
-              Within(d.CurrentTruckID, 0, 1) && Within(d.speedLevel1, 0, RecordLimits::MaxSpeedLevel) &&
-              Within(d.speedLevel2, 0, RecordLimits::MaxSpeedLevel) &&
-              Within(d.capacityLevel1, 0, RecordLimits::MaxCapacityLevel) &&
-              Within(d.capacityLevel2, 0, RecordLimits::MaxCapacityLevel) &&
-              Within(d.incomeLevel1, 0, RecordLimits::MaxIncomeLevel) &&
-              Within(d.incomeLevel2, 0, RecordLimits::MaxIncomeLevel);
+    bool ok =
+        d.level >= 0 && d.localLevel >= 0 && Within(d.maxReachedLvl, 0, RecordLimits::MaxReachedLevel) &&
+        Within(d.CurrentTruckID, 0, 1) && Within(d.speedLevel1, 0, RecordLimits::MaxSpeedLevel) &&
+        Within(d.speedLevel2, 0, RecordLimits::MaxSpeedLevel) &&
+        Within(d.capacityLevel1, 0, RecordLimits::MaxCapacityLevel) &&
+        Within(d.capacityLevel2, 0, RecordLimits::MaxCapacityLevel) &&
+        Within(d.incomeLevel1, 0, RecordLimits::MaxIncomeLevel) &&
+        Within(d.incomeLevel2, 0, RecordLimits::MaxIncomeLevel) && d.startPrice == GameData::ClawPrice &&
+        Within(d.remainingMoney, 0, GameData::ClawPrice) && d.isClawBuyed == (d.remainingMoney == 0);
     for (int32_t s : d.levelsStars) ok = ok && Within(s, 0, RecordLimits::MaxStars);
     return ok;
 }

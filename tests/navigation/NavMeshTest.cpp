@@ -1,7 +1,4 @@
-// The browser build runs these tests too, without Detour's headers (its navigation is elsewhere).
-#ifndef __EMSCRIPTEN__
 #include <DetourNavMesh.h>
-#endif
 
 #include <cmath>
 
@@ -35,7 +32,6 @@ TEST_F(TownMeshTest, BuildsAndEveryPolygonCarriesFlags) {
     ASSERT_TRUE(built->Built()) << built->message;
     EXPECT_GT(mesh.PolygonCount(), 0);
 
-#ifndef __EMSCRIPTEN__
     // Read the tile back through Detour itself: a zero flag would hide a polygon from queries.
     dtNavMesh detour;
     std::vector<unsigned char> copy = built->tileData;
@@ -47,7 +43,6 @@ TEST_F(TownMeshTest, BuildsAndEveryPolygonCarriesFlags) {
     for (int i = 0; i < tile->header->polyCount; ++i) {
         EXPECT_NE(tile->polys[i].flags, 0) << "polygon " << i;
     }
-#endif
 }
 
 TEST_F(TownMeshTest, FootprintsAreCutOutAndWallsKeepTheRadiusOff) {

@@ -260,5 +260,33 @@ TEST(NavWorldFullTest, AgentBeyondTheCrowdsSizeStaysStillAndIsLogged) {
     EXPECT_TRUE(world.SetDestination(second, {3.0f, 0.0f, 5.0f}));
 }
 
+// The level's answer to a bake that is not its mesh: the same agents on another mesh keep their
+// ids, places, destinations and enabled flags, and one that was off the old mesh walks on the new.
+TEST_F(NavWorldTest, AnotherMeshUnderTheSameAgentsKeepsThemAndTheirWays) {
+    NavBuildInput far;
+    far.ground.push_back({glm::vec3(300.0f, 0.0f, 300.0f), glm::vec2(10.0f), 0.0f});
+    NavWorld other(NavMeshBuilder::Build(far));
+    LogCapture log;
+    other.ReportOffMesh(false);
+    const int truck = other.AddAgent({-20.0f, 0.0f, -20.0f}, walker);
+    const int walkerId = other.AddAgent({302.0f, 0.0f, 302.0f}, walker);
+    const int parked = other.AddAgent({301.0f, 0.0f, 298.0f}, walker);
+    other.SetAgentEnabled(parked, false);
+    EXPECT_TRUE(other.IsOffMesh(truck));
+    EXPECT_FALSE(other.IsOffMesh(walkerId));
+    EXPECT_TRUE(log.Lines().empty()) << "off-mesh agents are not reported when told so";
+
+    other.ReportOffMesh(true);
+    other.ReplaceMesh(*built);
+    EXPECT_FALSE(other.IsOffMesh(truck));
+    EXPECT_TRUE(other.IsOffMesh(walkerId)) << "the walker's old place is off the new mesh";
+    EXPECT_FALSE(other.IsAgentEnabled(parked));
+    ASSERT_EQ(log.Lines().size(), 1u) << "one line, for the walker";
+    EXPECT_TRUE(log.Contains("agent placed off the mesh at (302.00"));
+    ASSERT_TRUE(other.SetDestination(truck, {20.0f, 0.0f, -20.0f}));
+    for (int i = 0; i < 120; ++i) other.Update(kStep);
+    EXPECT_GT(other.Position(truck).x, -15.0f) << "the truck walks on the new mesh";
+}
+
 }  // namespace
 }  // namespace scoop

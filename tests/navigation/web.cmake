@@ -1,5 +1,7 @@
-# The navigation tests once more, against the browser's navigation back end: built with
-# emscripten by scripts/build-web and run under node (web/tests/run-nav-tests.cjs).
+# The navigation tests once more, compiled with emscripten against the WebAssembly build of
+# Recast and Detour that the browser game links: built by scripts/build-web and run under node
+# (web/tests/run-nav-tests.cjs), which lends the program the host's files so that the baked
+# meshes' test reads the content as the native one does.
 set(gtest_src /usr/src/googletest)
 add_library(scoop_web_gtest STATIC ${gtest_src}/googletest/src/gtest-all.cc ${gtest_src}/googlemock/src/gmock-all.cc)
 target_include_directories(scoop_web_gtest SYSTEM PUBLIC
@@ -8,14 +10,13 @@ target_include_directories(scoop_web_gtest PRIVATE ${gtest_src}/googletest ${gte
 target_compile_options(scoop_web_gtest PRIVATE -w)
 
 file(GLOB nav_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/navigation/*.cpp)
-# The baked files' test reads the source tree, which the program under node does not see; the
-# browser tests load the baked meshes through the page instead.
-list(FILTER nav_test_sources EXCLUDE REGEX "/BakedNavMeshTest\\.cpp$")
 add_executable(tests_navigation_web ${nav_test_sources} ${gtest_src}/googletest/src/gtest_main.cc)
 scoop_link_all(tests_navigation_web)
 target_include_directories(tests_navigation_web PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(tests_navigation_web PRIVATE scoop_web_gtest)
+target_compile_definitions(tests_navigation_web PRIVATE
+  SCOOP_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SCOOP_BINARY_DIR="${CMAKE_BINARY_DIR}")
 set_target_properties(tests_navigation_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/out SUFFIX ".cjs")
 target_link_options(tests_navigation_web PRIVATE
-  -sMODULARIZE=1 -sEXPORT_NAME=createNavTests -sENVIRONMENT=node -sEXIT_RUNTIME=1
+  -sMODULARIZE=1 -sEXPORT_NAME=createNavTests -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1 -sASSERTIONS=1)

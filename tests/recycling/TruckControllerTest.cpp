@@ -36,6 +36,19 @@ protected:
 
     Node* PieceIn(Node* slotParent, int slot) { return slotParent->GetChild(slot)->GetChild(0); }
 
+    // A piece taken into `slot` as the shovel takes it: made the slot's child, flying in from
+    // beside the truck.
+    Node* Take(Node* slot, const std::string& name) {
+        Node* piece = MakeNode(name, slot);
+        piece->tag = "Garbage";
+        piece->SetPosition(slot->Position() + Vec3{3.0f, 0.0f, 0.0f});
+        auto* mover = piece->AddComponent<BezierMover>();
+        mover->_target = slot;
+        mover->_stage = 1;
+        mover->Move();
+        return piece;
+    }
+
     Node* truck = nullptr;
     TruckController* controller = nullptr;
     BoxCollider* volume = nullptr;
@@ -127,12 +140,12 @@ TEST_F(TruckControllerTest, DrivingOutAndInDuringTheUnloadingRaisesNoNewRequest)
     EXPECT_EQ(NewlySent(slots).size(), 3u);
     Frames(60);
     EXPECT_EQ(log.Count("Stopped"), 1);
-    // Still inside the volume: a piece taken now waits for the next entry.
+    // Out of the volume: a piece taken now waits for the next entry.
+    Leave();
     Node* late = MakeNode("Late", slots->GetChild(0));
     Frames(5);
     EXPECT_EQ(late->GetComponent<BezierMover>(), nullptr);
     EXPECT_EQ(log.Count("Stopped"), 1);
-    Leave();
     Enter();
     Frames(2);
     EXPECT_NE(late->GetComponent<BezierMover>(), nullptr);
@@ -179,6 +192,82 @@ TEST_F(TruckControllerTest, AnUnloadingThatCanNoLongerFinishEndsAndTheNextEntryU
     int hidden = 0;
     for (int i = 0; i < first->ChildCount(); ++i) hidden += first->GetChild(i)->ChildCount();
     EXPECT_EQ(hidden, 6);
+}
+
+// Mended: a piece taken while the truck stood in the recycler (one landing in the first slot as
+// the last piece left it, one in a slot the routine had passed, one after the unloading had
+// ended) stayed in the container, and nothing more was unloaded until the truck drove out and
+// in again. Standing in the recycler now empties the container whatever was taken when.
+TEST_F(TruckControllerTest, PiecesTakenWhileStandingInTheRecyclerAreUnloadedWithoutLeaving) {
+    enum class When { AsTheFirstSlotEmpties, IntoAPassedSlot, AfterTheUnloading };
+    struct Case {
+        const char* name;
+        When when;
+        int pieces;
+    };
+    const Case cases[] = {
+        {"as the first slot empties", When::AsTheFirstSlotEmpties, 1},
+        {"into a passed slot", When::IntoAPassedSlot, 5},
+        {"after the unloading", When::AfterTheUnloading, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        upgrades->TruckIdContainers.clear();
+        Node* slots = MakeContainer(truck, 41, c.pieces);
+        const int before = intake->ChildCount();
+        LogCapture log;
+        Enter();
+        Node* taken = nullptr;
+        for (int frame = 0; frame < 300 && !taken; ++frame) {
+            Frames(1);
+            switch (c.when) {
+                case When::AsTheFirstSlotEmpties:
+                    if (slots->GetChild(0)->ChildCount() == 0) taken = Take(slots->GetChild(0), "Taken");
+                    break;
+                case When::IntoAPassedSlot:
+                    // The routine goes from the last slot down: the first free one is passed
+                    // once slot 3's piece is on its way.
+                    if (PieceIn(slots, 3)->GetComponent<BezierMover>())
+                        taken = Take(slots->GetChild(c.pieces), "Taken");
+                    break;
+                case When::AfterTheUnloading:
+                    if (log.Count("Stopped") == 1) taken = Take(slots->GetChild(0), "Taken");
+                    break;
+            }
+        }
+        ASSERT_NE(taken, nullptr);
+        Frames(180);
+        EXPECT_EQ(taken->Parent(), intake);
+        EXPECT_EQ(intake->ChildCount() - before, c.pieces + 1);
+        EXPECT_TRUE(controller->CanRecycle());
+        Leave();
+        Frames(1);
+    }
+}
+
+// A container hidden in the middle of an unloading (the other truck taken) holds pieces that
+// are already on their way; shown again, each keeps its one flight, also when the truck enters
+// the recycler again and a new unloading runs over them.
+TEST_F(TruckControllerTest, PiecesAlreadyOnTheirWayKeepTheirOneFlight) {
+    Node* slots = MakeContainer(truck, 41, 4);
+    Enter();
+    Frames(3);
+    ASSERT_EQ(NewlySent(slots).size(), 2u);
+    slots->Parent()->SetActive(false);
+    Frames(30);
+    Leave();
+    slots->Parent()->SetActive(true);
+    Enter();
+    for (int frame = 0; frame < 90; ++frame) {
+        Frames(1);
+        for (int i = 0; i < 4; ++i) {
+            Node* piece = scene->Find("Piece" + std::to_string(i));
+            ASSERT_NE(piece, nullptr);
+            EXPECT_LE(piece->GetComponents<BezierMover>().size(), 1u) << piece->name << " at frame " << frame;
+        }
+    }
+    EXPECT_EQ(intake->ChildCount(), 4);
+    EXPECT_TRUE(controller->CanRecycle());
 }
 
 // Entering again mid-unloading swaps the slot parent under the running routine; indices past

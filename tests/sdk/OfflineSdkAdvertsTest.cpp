@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,8 @@
 namespace scoop {
 namespace {
 
+namespace fs = std::filesystem;
+
 // The session starts well after the app's clock did, so that pacing measured on the wrong
 // clock shows up.
 constexpr double sessionStart = 500.0;
@@ -20,14 +24,21 @@ class OfflineSdkAdverts : public ::testing::Test {
 protected:
     void SetUp() override { Restart(); }
 
+    // A new SDK on the same data folder, as at the app's next start.
     void Restart() {
         auto headless = std::make_unique<HeadlessSdkHost>();
         host = headless.get();
         sdk = std::make_unique<OfflineSdk>(std::move(headless));
+        sdk->SetMomentSource([this] { return moment; });
+        moment = PlayMoment{};
         At(0.0);
     }
 
-    void At(double sessionSeconds) { sdk->Tick(sessionStart + sessionSeconds); }
+    // The SDK's clock and the game's play time move together unless a test says otherwise.
+    void At(double sessionSeconds) {
+        moment.gameSeconds = sessionSeconds + playOffset;
+        sdk->Tick(sessionStart + sessionSeconds);
+    }
 
     // Asks for an interstitial the way the game does and says whether one came up.
     bool AskInterstitial(bool forced = false) {
@@ -35,45 +46,111 @@ protected:
         sdk->ShowInterstitial({}, -1, forced);
         return host->ShownCount(SdkScreen::Interstitial) > before;
     }
+    // The game's request at a level's end: the report first, then the request.
+    bool AskAtLevelEnd() {
+        sdk->LevelEnd(true, 0);
+        const bool shown = AskInterstitial();
+        sdk->LevelStart(1);
+        return shown;
+    }
+    int Shown() const { return host->ShownCount(SdkScreen::Interstitial); }
+    // Past the first game's advert-free minutes.
+    void PastTheFirstGame() {
+        At(181.0);
+        ASSERT_GE(sdk->FirstGameSeconds(), 180.0);
+    }
 
     TempDataDir data;
     HeadlessSdkHost* host = nullptr;
     std::unique_ptr<OfflineSdk> sdk;
+    PlayMoment moment;
+    double playOffset = 0.0;
 };
 
-TEST_F(OfflineSdkAdverts, InterstitialsArePacedOverTheSession) {
-    struct Step {
-        double at;
-        bool shown;
-    };
-    const Step steps[] = {
-        {0.0, false},    // session start
-        {29.9, false},   // still inside the first 30 s
-        {31.0, true},
-        {40.0, false},   // cool-down: 60 s from the one at 31 s
-        {90.9, false},
-        {91.0, true},
-        {200.0, true},
-        {201.0, false},  // the card is still up, and the cool-down has just begun
-    };
-    for (const Step& step : steps) {
-        At(step.at);
-        EXPECT_EQ(AskInterstitial(), step.shown) << "at " << step.at << " s";
-    }
+TEST_F(OfflineSdkAdverts, OnlyNaturalBreaksShowOneAndTheyAreSpacedByTwoMinutesOfPlay) {
+    PastTheFirstGame();
+    EXPECT_FALSE(AskInterstitial()) << "a scoop or a money pick-up is no break";
+    EXPECT_TRUE(AskAtLevelEnd());
+    At(200.0);
+    EXPECT_FALSE(AskAtLevelEnd()) << "the card is still up";
+    At(300.0);
+    EXPECT_FALSE(AskAtLevelEnd()) << "within two minutes of the last";
+    At(301.0);
+    EXPECT_TRUE(AskAtLevelEnd());
+    // Paced on play time, not on the SDK's clock: an app paused for a while counts none of it.
+    playOffset = -100.0;
+    At(500.0);
+    EXPECT_FALSE(AskAtLevelEnd()) << "only 99 s of play since";
 }
 
-TEST_F(OfflineSdkAdverts, ForcedInterstitialSkipsPacingButNotAScreenThatIsUp) {
-    At(5.0);
-    EXPECT_TRUE(AskInterstitial(true));
-    EXPECT_FALSE(AskInterstitial(true)) << "the first card is still showing";
-    At(40.0);
-    EXPECT_FALSE(AskInterstitial()) << "a forced one starts the cool-down too";
+TEST_F(OfflineSdkAdverts, AnUpgradeAreaRequestWaitsForTheTruckToStopThereAndLapsesWhenItLeaves) {
+    PastTheFirstGame();
+    // Driven in: the request is made as the truck rolls in with the finger on the pad.
+    moment.inUpgradeArea = true;
+    moment.truckMoving = true;
+    moment.fingerDown = true;
+    EXPECT_FALSE(AskInterstitial());
+    At(182.0);
+    EXPECT_EQ(Shown(), 0);
+    moment.truckMoving = false;  // stopped, the finger still down
+    At(183.0);
+    EXPECT_EQ(Shown(), 0);
+    moment.fingerDown = false;
+    At(183.1);
+    EXPECT_EQ(Shown(), 1) << "stopped there, hands off: the break";
 
+    // The next visit after two minutes: the truck drives through without stopping.
+    At(400.0);
+    moment.truckMoving = moment.fingerDown = true;
+    EXPECT_FALSE(AskInterstitial());
+    moment.inUpgradeArea = false;
+    At(401.0);
+    moment.truckMoving = moment.fingerDown = false;
+    At(402.0);
+    EXPECT_EQ(Shown(), 1) << "it left: that request lapsed";
+    moment.inUpgradeArea = true;
+    At(403.0);
+    EXPECT_EQ(Shown(), 1) << "and does not come back with the truck";
+}
+
+TEST_F(OfflineSdkAdverts, TheFirstThreeMinutesOfAPlayersFirstGameHaveNoneAcrossRestarts) {
     At(100.0);
+    EXPECT_FALSE(AskAtLevelEnd());
+    EXPECT_NEAR(sdk->FirstGameSeconds(), 100.0, 1e-9);
+    // A restart neither grants the three minutes again nor forgets what was played.
+    Restart();
+    EXPECT_NEAR(sdk->FirstGameSeconds(), 100.0, 1e-9);
+    At(79.0);
+    EXPECT_FALSE(AskAtLevelEnd());
+    At(81.0);
+    EXPECT_TRUE(AskAtLevelEnd());
+    Restart();
+    At(1.0);
+    EXPECT_TRUE(AskAtLevelEnd()) << "a later game has no advert-free start";
+}
+
+TEST_F(OfflineSdkAdverts, ADamagedPlayerRecordIsSetAsideAndTheFirstGameStartsAgain) {
+    { std::ofstream(data.Path() / OfflineSdk::playerFileName) << "{\"firstGameSeconds\": \"soon\"}"; }
+    Restart();
+    EXPECT_EQ(sdk->FirstGameSeconds(), 0.0);
+    EXPECT_TRUE(fs::exists(data.Path() / (std::string(OfflineSdk::playerFileName) + ".damaged")));
+    At(10.0);
+    EXPECT_FALSE(AskAtLevelEnd());
+}
+
+TEST_F(OfflineSdkAdverts, ForcedInterstitialSkipsThePolicyButNotAScreenThatIsUp) {
+    At(5.0);
+    EXPECT_TRUE(AskInterstitial(true)) << "no break, the first game: forced all the same";
+    EXPECT_FALSE(AskInterstitial(true)) << "the first card is still showing";
+    PastTheFirstGame();
+    EXPECT_TRUE(AskInterstitial(true));
+    At(250.0);
+    EXPECT_FALSE(AskAtLevelEnd()) << "the forced one at 181 s counts for the spacing";
+
+    At(400.0);
     ASSERT_TRUE(sdk->IsRewardedVideoReady());
     sdk->ShowRewardedVideo([](bool) {});
-    EXPECT_FALSE(AskInterstitial());
-    EXPECT_FALSE(AskInterstitial(true));
+    EXPECT_FALSE(AskInterstitial(true)) << "the video is up";
 }
 
 TEST_F(OfflineSdkAdverts, InterstitialActionRunsAfterTheCardOrAtTheNextTick) {
@@ -81,40 +158,42 @@ TEST_F(OfflineSdkAdverts, InterstitialActionRunsAfterTheCardOrAtTheNextTick) {
     auto count = [&calls] { ++calls; };
 
     At(10.0);
-    sdk->ShowInterstitial(count, -1, false);  // too early: nothing shown
+    sdk->ShowInterstitial(count, -1, false);  // no break: nothing shown
     EXPECT_EQ(calls, 0);
     At(10.1);
     EXPECT_EQ(calls, 1);
 
-    At(31.0);
+    PastTheFirstGame();
     host->SetInterstitialSeconds(4.0);
+    sdk->LevelEnd(true, 0);
     sdk->ShowInterstitial(count, -1, false);
     ASSERT_EQ(host->Showing(), SdkScreen::Interstitial);
-    At(34.9);
+    At(184.9);
     EXPECT_EQ(calls, 1);
-    At(35.0);
+    At(185.0);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(host->Showing(), std::nullopt);
-    At(40.0);
+    At(190.0);
     EXPECT_EQ(calls, 2) << "runs once";
 }
 
-TEST_F(OfflineSdkAdverts, DelayedInterstitialFacesPacingWhenDueAndCanBeWithdrawn) {
-    At(20.0);
+TEST_F(OfflineSdkAdverts, DelayedInterstitialFacesThePolicyWhenDueAndCanBeWithdrawn) {
+    PastTheFirstGame();
     int calls = 0;
+    sdk->LevelEnd(true, 0);
     sdk->ShowInterstitial([&calls] { ++calls; }, 15.0, false);
-    EXPECT_EQ(host->ShownCount(SdkScreen::Interstitial), 0);
-    At(34.9);
-    EXPECT_EQ(host->ShownCount(SdkScreen::Interstitial), 0);
+    EXPECT_EQ(Shown(), 0);
+    At(195.9);
+    EXPECT_EQ(Shown(), 0);
     EXPECT_EQ(calls, 0);
-    At(35.0);
-    EXPECT_EQ(host->ShownCount(SdkScreen::Interstitial), 1);
+    At(196.0);
+    EXPECT_EQ(Shown(), 1);
 
-    At(100.0);
+    At(400.0);
     SdkTicket withdrawn = sdk->ShowInterstitial([&calls] { ++calls; }, 5.0, false);
     sdk->Cancel(withdrawn);
-    At(120.0);
-    EXPECT_EQ(host->ShownCount(SdkScreen::Interstitial), 1);
+    At(420.0);
+    EXPECT_EQ(Shown(), 1);
     EXPECT_EQ(calls, 1);
 }
 
@@ -136,10 +215,10 @@ TEST_F(OfflineSdkAdverts, RewardedVideoLoadsAtStartAndAfterEachShownVideo) {
         EXPECT_EQ(sdk->IsRewardedVideoReady(), step.ready) << "at " << step.at << " s";
     }
 
-    At(40.0);
-    ASSERT_TRUE(AskInterstitial());
+    PastTheFirstGame();
+    ASSERT_TRUE(AskAtLevelEnd());
     EXPECT_FALSE(sdk->IsRewardedVideoReady()) << "not while another screen is up";
-    At(43.0);
+    At(184.0);
     EXPECT_TRUE(sdk->IsRewardedVideoReady());
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -110,15 +112,39 @@ TEST(OfflineSdkEvents, TheEventsFileIsKeptBoundedWithTheNewestLines) {
     EXPECT_EQ(SdkEventLog::DefaultMaxBytes, 256u * 1024u);
 }
 
-TEST(OfflineSdkEvents, AnUnwritableEventsFileIsReportedOnce) {
-    TempDataDir data;
-    std::filesystem::create_directory(data.Path() / OfflineSdk::eventsFileName);
-    LogCapture log;
-    auto [sdk, host] = Launch();
-    sdk->LevelStart(1);
-    sdk->LevelEnd(true, 0);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains("cannot write events"));
+// Mended: a pipe at the events file was opened for appending and held every start for good.
+TEST(OfflineSdkEvents, AnEventsPathThatIsNoFileIsReportedOnceAndNeverWaitedOn) {
+    struct Case {
+        const char* what;
+        void (*put)(const std::filesystem::path&);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "a folder"},
+        {"a pipe with nobody reading",
+         [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         "a pipe or device, not a file"},
+        {"a loop of links", [](const std::filesystem::path& p) { std::filesystem::create_symlink(p, p); },
+         "a loop of symbolic links"},
+        {"a link to a device",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); },
+         "a device, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDir data;
+        c.put(data.Path() / OfflineSdk::eventsFileName);
+        LogCapture log;
+        alarm(20);  // a blocking open would otherwise hang the run
+        auto [sdk, host] = Launch();
+        sdk->LevelStart(1);
+        sdk->LevelEnd(true, 0);
+        alarm(0);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("cannot write events")) << log.Lines()[0];
+        EXPECT_TRUE(log.Contains(c.why)) << log.Lines()[0];
+    }
 }
 
 TEST(OfflineSdkConsent, ChoicesMadeOnTheSettingsScreenSurviveARestart) {
@@ -153,14 +179,17 @@ TEST(OfflineSdkConsent, DamagedFileGivesDefaultsAndIsKeptAside) {
     struct Case {
         const char* name;
         std::string content;
+        const char* why;  // in the log line, after the file's name
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"truncated", R"({"personalisedAds": true, "analy)"},
-        {"not an object", "[true, false]"},
-        {"wrong type", R"({"personalisedAds": true, "analytics": 1})"},
-        {"binary", std::string("\x00\xff\xfe{\x01", 5)},
-        {"oversized", std::string(100000, ' ') + R"({"analytics": false})"},
+        {"empty", "", ": not valid JSON (byte 1, line 1 column 1)"},
+        {"truncated", R"({"personalisedAds": true, "analy)", ": not valid JSON (byte 33, line 1 column 33)"},
+        {"a number past a double", R"({"personalisedAds": 1e999})", "number overflow parsing '1e999'"},
+        {"not an object", "[true, false]", ": expected an object"},
+        {"wrong type", R"({"personalisedAds": true, "analytics": 1})",
+         ": analytics: expected true or false, got 1"},
+        {"binary", std::string("\x00\xff\xfe{\x01", 5), ": not valid JSON (byte 1"},
+        {"oversized", std::string(100000, ' ') + R"({"analytics": false})", "larger than 65536 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +200,7 @@ TEST(OfflineSdkConsent, DamagedFileGivesDefaultsAndIsKeptAside) {
         EXPECT_EQ(sdk->Consent(), ConsentChoices{});
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(log.Contains("damaged"));
+        EXPECT_TRUE(log.Contains(c.why)) << log.Lines()[0];
         EXPECT_FALSE(std::filesystem::exists(data.Path() / OfflineSdk::consentFileName));
         std::filesystem::path aside = data.Path() / (std::string(OfflineSdk::consentFileName) + ".damaged");
         EXPECT_EQ(data.Read(aside), c.content);

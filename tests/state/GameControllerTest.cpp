@@ -211,7 +211,7 @@ TEST_F(GameControllerTest, UpdateDataMirrorsEveryControllerField) {
     Level l = StartLevel(0, 1);
     GameController& g = *l.game;
     g.level = 9, g.localLevel = 8, g.money = 12345;
-    g.isTutorialpasses = true, g.isClawBuyed = true, g.clawRemaininPrice = 42;
+    g.isTutorialpasses = true, g.isClawBuyed = true, g.clawRemaininPrice = 0;
     g.Habtic = false, g.Sound = false, g.countofStars = 2;
     g.UpdateData();
     GameData s = Stored();
@@ -220,7 +220,7 @@ TEST_F(GameControllerTest, UpdateDataMirrorsEveryControllerField) {
     EXPECT_EQ(s.money, 12345);
     EXPECT_TRUE(s.isTutorialPasses);
     EXPECT_TRUE(s.isClawBuyed);
-    EXPECT_EQ(s.remainingMoney, 42);
+    EXPECT_EQ(s.remainingMoney, 0);
     EXPECT_FALSE(s.Habtic);
     EXPECT_FALSE(s.Sound);
     EXPECT_EQ(s.levelsStars[0], 2);
@@ -278,7 +278,9 @@ TEST_F(GameControllerTest, PayForClawTakesOneInstalment) {
         {"one short changes nothing", 99, 100, false, 100, 99, 100, false, false},
         {"already bought changes nothing", 500, 0, true, 2, 500, 0, true, false},
         {"an instalment", 40, 500, false, 2, 38, 498, false, true},
-        {"paying past the rest is not bought", 40, 1, false, 2, 38, -1, false, true},
+        // Mended: the rest went to -1 and no later instalment could buy the claw.
+        {"paying past the rest pays only the rest", 40, 1, false, 2, 39, 0, true, true},
+        {"a price of nothing pays nothing", 40, 500, false, 0, 40, 500, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,6 +71,19 @@ TEST_F(LevelProgressTest, ALevelWithoutTrashGivesAllStarsAtTheFirstCall) {
     EXPECT_EQ(l.game->countofStars, 3);
 }
 
+// Mended: trash that turned up under a trash parent that was empty at the start divided by the
+// start's count of 0, and the progress bar read minus infinity.
+TEST_F(LevelProgressTest, TrashUnderAParentThatWasEmptyAtTheStartIsNoProgress) {
+    Store(RecordAt(4));
+    Level l = StartLevel(4, 0);
+    ASSERT_EQ(l.game->levelProgress, 0.0f);
+    l.scene->CreateNode("Late", l.garbage)->tag = "Garbage";
+    l.game->RecalculateProgress();
+    EXPECT_EQ(l.game->currentProgress, 0.0f);
+    EXPECT_EQ(l.game->countofStars, 0);
+    EXPECT_EQ(Stored().levelsStars[4], 0);
+}
+
 TEST_F(LevelProgressTest, StarsAreNeverTakenAway) {
     struct Case {
         int stored;

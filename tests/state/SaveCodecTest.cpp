@@ -254,6 +254,13 @@ TEST(SaveCodecValidation, ValuesPlayCannotReachAreNamed) {
         {"levelsStars[0] -1", [](GameData& d) { d.levelsStars[0] = -1; }},
         {"level -1", [](GameData& d) { d.level = -1; }},
         {"localLevel -2", [](GameData& d) { d.localLevel = -2; }},
+        {"startPrice 501", [](GameData& d) { d.startPrice = GameData::ClawPrice + 1; }},
+        {"startPrice 0", [](GameData& d) { d.startPrice = 0; }},
+        {"remainingMoney -5", [](GameData& d) { d.remainingMoney = -5; }},
+        {"remainingMoney 2147483647", [](GameData& d) { d.remainingMoney = INT32_MAX; }},
+        {"isClawBuyed true with remainingMoney 500",
+         [](GameData& d) { d.remainingMoney = GameData::ClawPrice; }},
+        {"isClawBuyed false with remainingMoney 0", [](GameData& d) { d.isClawBuyed = false; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -272,18 +279,22 @@ TEST(SaveCodecValidation, TheHighestReachableValuesAreAccepted) {
     stored.incomeLevel2 = RecordLimits::MaxIncomeLevel;
     stored.maxReachedLvl = GameData::LevelCount;
     stored.levelsStars.assign(GameData::LevelCount, 3);
-    const SaveCodec::DecodeResult r = SaveCodec::Decode(SaveCodec::Encode(stored));
-    ASSERT_TRUE(r.record) << r.error;
-    EXPECT_TRUE(r.unreachable.empty()) << r.unreachable;
-    EXPECT_FALSE(r.corrected);
-    EXPECT_EQ(*r.record, stored);
+    // The claw at both ends: bought with nothing left (the distinct record), and the whole price
+    // still to pay.
+    for (int32_t remaining : {0, GameData::ClawPrice}) {
+        stored.remainingMoney = remaining;
+        stored.isClawBuyed = remaining == 0;
+        const SaveCodec::DecodeResult r = SaveCodec::Decode(SaveCodec::Encode(stored));
+        ASSERT_TRUE(r.record) << r.error;
+        EXPECT_TRUE(r.unreachable.empty()) << r.unreachable;
+        EXPECT_FALSE(r.corrected);
+        EXPECT_EQ(*r.record, stored);
+    }
 }
 
 TEST(SaveCodecValidation, ValuesThatIndexNothingAreKept) {
     GameData stored = testing::DistinctRecord();
     stored.money = INT32_MIN;
-    stored.remainingMoney = -5;
-    stored.startPrice = INT32_MAX;
     stored.localLevel = 1000;
     stored.level = INT32_MAX;
     const SaveCodec::DecodeResult r = SaveCodec::Decode(SaveCodec::Encode(stored));

@@ -106,30 +106,48 @@ TEST_F(SaveFaultsTest, SavesInABatchReachTheFileAsOneWrite) {
     EXPECT_EQ(SaveSystem::WriteCount(), before + 1) << "a batch without saves writes nothing";
 }
 
-// Mended: any read error moved a good save aside and started the player afresh.
-TEST_F(SaveFaultsTest, AReadErrorLeavesAGoodSaveWhereItIs) {
-    for (const char* fault : {"read-error=EMFILE", "read-error=EIO", "read-error=EACCES"}) {
-        SCOPED_TRACE(fault);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Paths::SetPersistentDataPath(dir / fault);  // a folder of its own: the run's memory is per folder
+// Mended twice. Any read error moved a good save aside and started the player afresh; then every
+// read error held the saves, so a file the player can never read (no permission, a loop of
+// links) threw away the progress of every game, every run. A passing error leaves the file and
+// holds this run's saves; a lasting one moves the file aside, keeping its bytes, and saving goes
+// on from a fresh record.
+TEST_F(SaveFaultsTest, APassingReadErrorLeavesTheSaveALastingOneMovesItAside) {
+    struct Case {
+        const char* fault;
+        bool lasting;
+    };
+    for (const Case& c : {Case{"read-error=EMFILE", false}, Case{"read-error=EIO", false},
+                          Case{"read-error=EACCES", true}, Case{"read-error=ELOOP", true}}) {
+        SCOPED_TRACE(c.fault);
+        const fs::path folder = dir / c.fault;  // a folder of its own: the run's memory is per folder
+        fs::create_directories(folder);
+        Paths::SetPersistentDataPath(folder);
         ASSERT_TRUE(SaveSystem::Save(testing::DistinctRecord()));
-        const fs::path save = dir / fault / "data.qnd";
+        const fs::path save = folder / "data.qnd";
         const std::vector<uint8_t> good = ReadBytes(save);
 
         LogCapture log;
-        Fault(fault);
-        EXPECT_EQ(SaveSystem::TryLoad().status, SaveSystem::LoadResult::Status::Unreadable);
+        Fault(c.fault);
+        EXPECT_EQ(SaveSystem::TryLoad().status, c.lasting ? SaveSystem::LoadResult::Status::Damaged
+                                                          : SaveSystem::LoadResult::Status::Unreadable);
         EXPECT_EQ(SaveSystem::Load(), GameData()) << "the game goes on from a fresh record";
+        SaveSystem::SetFaults({});  // the error has passed, or the file it was about is gone
         GameData played;
         played.money = 99;
-        EXPECT_FALSE(SaveSystem::Save(played)) << "nothing is written over a save it could not read";
+        EXPECT_EQ(SaveSystem::Save(played), c.lasting) << "a passing error holds the saves";
+        EXPECT_EQ(SaveSystem::ProgressNotKept().empty(), c.lasting);
         EXPECT_EQ(SaveSystem::Load(), played);
-        SaveSystem::SetFaults({});
         SaveSystem::SyncToDisk();
-        EXPECT_EQ(ReadBytes(save), good);
-        EXPECT_FALSE(fs::exists(dir / fault / "data.qnd.damaged-1"));
-        EXPECT_EQ(log.Lines().size(), 3u);  // cannot read (twice: TryLoad, Load), saves held once
+        if (c.lasting) {
+            EXPECT_EQ(ReadBytes(folder / "data.qnd.damaged-1"), good) << "kept aside whole";
+            EXPECT_EQ(SaveSystem::TryLoad().data, played);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_TRUE(log.Contains("cannot be read: ")) << log.Lines()[0];
+        } else {
+            EXPECT_EQ(ReadBytes(save), good);
+            EXPECT_FALSE(fs::exists(folder / "data.qnd.damaged-1"));
+            EXPECT_EQ(log.Lines().size(), 2u);  // cannot read now; saves held
+        }
     }
 }
 
@@ -193,9 +211,26 @@ TEST_F(SaveFaultsTest, FaultTextsAreParsedOrRefused) {
     EXPECT_EQ(f.failRename, 3);
     EXPECT_EQ(f.diskBytes, 40);
     EXPECT_EQ(f.readErrno, EIO);
-    for (const char* bad : {"kill-at=x", "kill-at=3:later", "frobnicate=1", "read-error=EWHAT", "disk-bytes="}) {
-        EXPECT_FALSE(SaveFaults::Parse(bad, f, error)) << bad;
-        EXPECT_NE(error.find("save faults"), std::string::npos);
+    ASSERT_TRUE(SaveFaults::Parse("disk-bytes=0", f, error)) << "a disk full from the start";
+    EXPECT_EQ(f.diskBytes, 0);
+    // Mended: a second value of a key silently replaced the first, and write number 0 silently
+    // left a fault off.
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    for (const Bad& bad :
+         {Bad{"kill-at=x", "cannot use 'kill-at=x'"}, Bad{"kill-at=3:later", "cannot use"},
+          Bad{"frobnicate=1", "cannot use"}, Bad{"read-error=EWHAT", "cannot use"},
+          Bad{"disk-bytes=", "cannot use"}, Bad{"fail-write=0", "cannot use 'fail-write=0'"},
+          Bad{"fail-writes-from=0", "cannot use"}, Bad{"fail-rename=0", "cannot use"},
+          Bad{"kill-at=0:mid-write", "cannot use"},
+          Bad{"fail-write=2,fail-write=3", "'fail-write' is given twice"},
+          Bad{"read-error=EIO,disk-bytes=9,read-error=EIO", "'read-error' is given twice"}}) {
+        SCOPED_TRACE(bad.text);
+        EXPECT_FALSE(SaveFaults::Parse(bad.text, f, error));
+        EXPECT_EQ(error.rfind("save faults: ", 0), 0u) << error;
+        EXPECT_NE(error.find(bad.message), std::string::npos) << error;
     }
 }
 

@@ -264,23 +264,25 @@ TEST_F(FailedSaveTest, UnwritableDirectory) {
     EXPECT_TRUE(SaveSystem::Save(GameData()));
 }
 
-// A folder where the temporary file goes: the create fails, as it would without permission,
-// and this holds for root too.
-TEST_F(FailedSaveTest, TemporaryFileCannotBeCreated) {
-    fs::create_directories(dir / "data.qnd.tmp" / "blocker");
+// Mended: a folder with files in it where the temporary file goes made every save fail for
+// good. It is left alone and the save goes through another name, said once.
+TEST_F(FailedSaveTest, AFolderAtTheTemporaryPathNeverStopsSaving) {
     LogCapture log;
-    EXPECT_FALSE(SaveSystem::Save(GameData()));
-    EXPECT_FALSE(SaveSystem::Save(GameData()));
-    EXPECT_EQ(log.Lines().size(), 1u);
-    ExpectPreviousFileKept();
-
-    fs::remove_all(dir / "data.qnd.tmp");
+    // An empty folder is simply cleared.
+    fs::create_directory(dir / "data.qnd.tmp");
     EXPECT_TRUE(SaveSystem::Save(GameData()));
-    ASSERT_EQ(log.Lines().size(), 2u);
-    EXPECT_TRUE(log.Contains("Saving works again"));
+    EXPECT_EQ(SaveSystem::TryLoad().data, GameData());
+    EXPECT_TRUE(log.Lines().empty());
+
     fs::create_directories(dir / "data.qnd.tmp" / "blocker");
-    EXPECT_FALSE(SaveSystem::Save(GameData()));
-    EXPECT_EQ(log.Lines().size(), 3u) << "a new run of failures is reported again";
+    GameData played;
+    played.money = 7;
+    EXPECT_TRUE(SaveSystem::Save(played));
+    EXPECT_TRUE(SaveSystem::Save(played));
+    EXPECT_EQ(SaveSystem::TryLoad().data, played);
+    EXPECT_TRUE(fs::is_directory(dir / "data.qnd.tmp" / "blocker")) << "what is not ours stays";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("data.qnd.tmp is in the way (a folder in the way")) << log.Lines()[0];
 }
 
 // A file size limit makes the write stop part way, as a full disk does.

@@ -48,7 +48,8 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint
 }
 
 // Every field different from its default and from every other field, so a value that lands in
-// the wrong place shows.
+// the wrong place shows; only the claw's price is the one play always stores, and what remains
+// of it is 0, as a bought claw has.
 inline GameData DistinctRecord() {
     GameData d;
     d.money = 123456;
@@ -64,8 +65,8 @@ inline GameData DistinctRecord() {
     d.CurrentTruckID = 1;
     for (int i = 0; i < GameData::LevelCount; ++i) d.levelsStars[i] = (i * 7 + 1) % 4;
     d.isTutorialPasses = true;
-    d.startPrice = 777;
-    d.remainingMoney = 333;
+    d.startPrice = GameData::ClawPrice;
+    d.remainingMoney = 0;
     d.isClawBuyed = true;
     d.Sound = false;
     d.Habtic = false;

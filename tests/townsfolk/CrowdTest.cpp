@@ -216,7 +216,8 @@ protected:
         return renderer->SharedMaterial()->name == "Glass" && renderer->SharedMaterial()->color == Vec4(0.0f);
     }
     bool Solid() const {
-        return renderer->SharedMaterial()->name == "HouseRed" && renderer->SharedMaterial()->color == Vec4(1.0f);
+        return renderer->SharedMaterial()->name == "HouseRed" &&
+               renderer->SharedMaterial()->color == Vec4(0.9f, 0.1f, 0.1f, 1.0f);
     }
 
     MaterialAsset solid, glass;
@@ -225,7 +226,7 @@ protected:
     Node* helper = nullptr;
 };
 
-TEST_F(SeeThroughTest, TheHouseIsSeeThroughWhileTheHelperOverlapsItAndWhiteWithItsOwnMaterialAfter) {
+TEST_F(SeeThroughTest, TheHouseIsSeeThroughWhileTheHelperOverlapsItAndInItsOwnLookAfter) {
     Adopt();
     Steps(1);
     EXPECT_EQ(house->startMaterial, solid);
@@ -249,7 +250,7 @@ TEST_F(SeeThroughTest, TheHouseIsSeeThroughWhileTheHelperOverlapsItAndWhiteWithI
     Steps(3);
     EXPECT_TRUE(SeeThrough());
 
-    // The helper leaves: the start material in white, not the red it had.
+    // The helper leaves: the start material in the red it had, not bleached white.
     helper->SetPosition({0.0f, 2.0f, -40.0f});
     Steps(1);
     EXPECT_TRUE(Solid());

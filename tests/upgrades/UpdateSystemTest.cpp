@@ -311,6 +311,7 @@ TEST_F(UpgradeLevelTest, SetTruckShowsOneModelOfEachListOfTheActiveTruckOnly) {
     GameData record = Record(0);
     record.CurrentTruckID = 1;
     record.isClawBuyed = true;
+    record.remainingMoney = 0;
     record.speedLevel1 = 12;
     record.speedLevel2 = 5;
     record.capacityLevel2 = 9;

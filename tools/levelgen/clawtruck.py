@@ -249,7 +249,9 @@ def truck_bay(truck_id):
     icon = [shape("Scoop", BOX, accent, pos=[0, 0, -0.08], rot=[-15, 0, 0], scale=[0.9, 0.45, 0.08])] if truck_id == 0 \
         else [shape("Jaw", BOX, accent, pos=[-0.2, 0, -0.08], rot=[0, 0, 25], scale=[0.12, 0.6, 0.08]),
               shape("Jaw2", BOX, accent, pos=[0.2, 0, -0.08], rot=[0, 0, -25], scale=[0.12, 0.6, 0.08])]
-    sign = node("Sign", pos=[round3(-hx - 0.6), 0, round3(hz - 0.4)], children=[
+    # The board hangs at the trucks' height: the footprint is the board's, post and all.
+    sign = node("Sign", pos=[round3(-hx - 0.6), 0, round3(hz - 0.4)], components=[
+        comp("NavObstacleBox", center=[0, 1.5, 0], size=[1.4, 3.0, 0.3])], children=[
         shape("Post", CYLINDER, "Chrome", pos=[0, 1.2, 0], scale=[0.14, 2.4, 0.14]),
         shape("Board", BOX, board, pos=[0, 2.5, 0], scale=[1.3, 1.0, 0.1], shadow=True),
         node("Icon", pos=[0, 2.5, 0], children=icon),

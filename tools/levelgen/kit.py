@@ -225,6 +225,11 @@ def container(truck, k):
     ], children=walls)
 
 
+def cabins(truck):
+    """The truck's cabin models: one of them shows exactly while that truck is the one driven."""
+    return [ref(f"Model/{truck}/Cabins/Cabin{k}") for k in range(CABINS)]
+
+
 def truck():
     model = []
     model.append(shape("Chassis", BOX, "Chassis", pos=[0, 0.7, 0], scale=[2.2, 0.4, 5.0], shadow=True))
@@ -247,7 +252,14 @@ def truck():
                  color=[0.85, 0.8, 0.7, 0.8])]),
     ]))
     return node("Truck", tag="Player", components=[
-        comp("NavAgent", speed=13.0, acceleration=60.0, radius=1.1, height=2.5, angularSpeed=0.0),
+        # Its radius is what the townsfolk steer round; its body is the boxes below.
+        comp("NavAgent", speed=13.0, acceleration=60.0, radius=1.5, height=2.5, angularSpeed=0.0),
+        # The body the agent keeps off every footprint, one per truck: the shovel truck from its
+        # container's back to the shovel's teeth, its widest wheels included; the claw truck from
+        # its skip to its cab, and the claw arm beyond.
+        comp("NavBodyBox", center=[0, 1.4, 0.87], size=[2.94, 2.8, 6.96], parts=cabins(TRUCKS[0])),
+        comp("NavBodyBox", center=[0, 1.75, -0.1], size=[2.9, 3.5, 5.72], parts=cabins(TRUCKS[1])),
+        comp("NavBodyBox", center=[0, 2.0, 4.3], size=[0.8, 1.0, 3.12], parts=cabins(TRUCKS[1])),
         # Moving: the townsfolk run from it.
         comp("PlayerController", moving=True, _touchPad=None, navMeshAgent=ref(".", "NavAgent"),
              WheelsParticles=[ref("Model/Dust/DustL", "ParticleEmitter"), ref("Model/Dust/DustR", "ParticleEmitter")]),
@@ -348,6 +360,40 @@ def money_templates():
     }
 
 
+def recycler_mouth():
+    """The hopper the unloaded pieces drop into, open at the top and towards the crusher (the
+    camera's side), so a player sees each piece fall in and ride on to the jaws."""
+    return node("Mouth", pos=[0, 6.3, 0], children=[
+        shape("Floor", BOX, "BinDark", pos=[0, -0.4, 0], scale=[2.6, 0.1, 2.6]),
+        shape("WallBack", BOX, "RecyclerGrey", pos=[0, 0.35, 1.35], scale=[3.0, 1.6, 0.15], shadow=True),
+        shape("WallL", BOX, "RecyclerGrey", pos=[-1.38, 0.15, 0], scale=[0.15, 1.2, 2.85], shadow=True),
+        shape("WallR", BOX, "RecyclerGrey", pos=[1.38, 0.15, 0], scale=[0.15, 1.2, 2.85], shadow=True),
+        shape("RimBack", BOX, "Stripe", pos=[0, 1.18, 1.35], scale=[3.04, 0.08, 0.19]),
+        shape("RimL", BOX, "Stripe", pos=[-1.38, 0.78, 0], scale=[0.19, 0.08, 2.89]),
+        shape("RimR", BOX, "Stripe", pos=[1.38, 0.78, 0], scale=[0.19, 0.08, 2.89]),
+    ])
+
+
+def crusher_parts():
+    """The crusher seen from above: a frame with two toothed rollers the pieces pass between.
+    Its work animation shakes the frame and turns the rollers."""
+    def roller(side, x):
+        return node(f"Roller{side}", pos=[x, 0.1, 0], children=[
+            shape("Drum", CYLINDER, "Chrome", rot=[90, 0, 0], scale=[0.62, 1.3, 0.62]),
+            *[shape(f"Tooth{k}", BOX, "ShovelDark", pos=[0, 0.33, round3(-0.45 + 0.3 * k)], scale=[0.18, 0.1, 0.12])
+              for k in range(4)],
+        ])
+    return [
+        node("Frame", children=[
+            shape("SideL", BOX, "RecyclerGrey", pos=[-1.02, 0, 0], scale=[0.14, 1.2, 1.4], shadow=True),
+            shape("SideR", BOX, "RecyclerGrey", pos=[1.02, 0, 0], scale=[0.14, 1.2, 1.4], shadow=True),
+            shape("Base", BOX, "BinDark", pos=[0, -0.55, 0], scale=[2.0, 0.1, 1.4]),
+            shape("Warning", BOX, "Stripe", pos=[0, -0.3, -0.72], scale=[2.0, 0.5, 0.04]),
+        ]),
+        node("Jaws", children=[roller("L", -0.5), roller("R", 0.5)]),
+    ]
+
+
 def recycler():
     """A drive-through recycler: the truck stops under the arch, the pieces fly up into the hopper,
     ride the line through the crusher and come out as notes at the back."""
@@ -358,7 +404,7 @@ def recycler():
         node("PillarR", pos=[3.4, 2.4, 0], scale=[0.8, 4.8, 5.2],
              components=[comp("MeshRenderer", **pillar), comp("NavObstacleBox", size=[1, 1, 1])]),
         shape("Roof", BOX, "RecyclerYellow", pos=[0, 5.2, 0], scale=[7.8, 0.9, 5.6], shadow=True),
-        shape("Hopper", CONE, "RecyclerGrey", pos=[0, 6.5, 0], rot=[180, 0, 0], scale=[3.6, 1.6, 3.6]),
+        recycler_mouth(),
         shape("Sign", BOX, "RecyclerGreen", pos=[0, 5.2, 2.83], scale=[4.2, 0.7, 0.05]),
         shape("SignArrow", CONE, "RecyclerWhite", pos=[0, 5.2, 2.87], rot=[-90, 0, 0], scale=[0.5, 0.05, 0.5]),
         shape("StripeL", BOX, "Stripe", pos=[-3.4, 0.5, 2.62], scale=[0.82, 0.3, 0.04]),
@@ -373,13 +419,8 @@ def recycler():
             comp("DrobilkaController", _animator=ref("Machine/Crusher", "Animator")),
             comp("MainDrobilkaController", Line=ref("Machine/Line", "Animator"), ParticleEffect=template_ref("CrushEffect")),
             comp("BoxCollider", isTrigger=True, size=[1.6, 1.6, 1.4]),
-        ], children=[
-            shape("Housing", BOX, "RecyclerGrey", scale=[2.0, 1.2, 1.4], shadow=True),
-            node("Jaws", children=[
-                shape("JawL", CYLINDER, "Chrome", pos=[-0.45, 0.65, 0], rot=[0, 0, 90], scale=[0.5, 1.5, 0.5]),
-                shape("JawR", CYLINDER, "Chrome", pos=[0.45, 0.65, 0], rot=[0, 0, 90], scale=[0.5, 1.5, 0.5]),
-            ]),
-        ]),
+            comp("CrusherFeedback", crunch=None),
+        ], children=crusher_parts()),
         node("Line", pos=[0, 5.85, -3.6], components=[comp("Animator", controller="RecyclerLine")], children=[
             settings_ui.scrolling(shape("Belt", BOX, "Belt", scale=[1.2, 0.12, 2.4]), 0.4),
             shape("RollerA", CYLINDER, "Chrome", pos=[0, 0, 1.2], rot=[0, 0, 90], scale=[0.22, 1.25, 0.22]),
@@ -415,6 +456,9 @@ def upgrade_area():
     return node("UpgradeArea", components=[
         comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 3.0, 5.0]),
         comp("UpdateSpotContainer", updatePanel=None, camera=None),
+        # The area is a zoom-out area of its own: the camera takes its upgrade view here rather
+        # than holding still wherever it was.
+        comp("BaseZoomOut", _cf=None),
     ], children=[
         shape("Pad", BOX, "UpgradePad", pos=[0, 0.03, 0], scale=[5.2, 0.04, 5.2]),
         shape("Ring", CYLINDER, "UpgradeRing", pos=[0, 0.05, 0], scale=[3.4, 0.03, 3.4]),
@@ -430,18 +474,15 @@ def zoom_out_area():
     ], children=[shape("Ring", CYLINDER, "ZoomRing", pos=[0, 0.04, 0], scale=[5.0, 0.02, 5.0])])
 
 
-def sounds():
-    return node("Sounds", children=[
-        node(s, components=[comp("AudioSource", clip=s, volume=1.0)]) for s in SOUNDS])
-
-
 # ---------------------------------------------------------------------------------------------
 # The HUD: a camera canvas over the level, laid out in 1080 x 1920 reference units.
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), safe=False):
+    """safe: anchored inside the screen's safe area (clear of a notch and the home indicator)."""
     anchor_max = anchor_max or anchor_min
+    extra = {"safeArea": True} if safe else {}
     return comp("UiRect", anchorMin=list(anchor_min), anchorMax=list(anchor_max), pivot=list(pivot),
-                anchoredPosition=list(pos), sizeDelta=list(size))
+                anchoredPosition=list(pos), sizeDelta=list(size), **extra)
 
 
 def image(color, sprite="rect", raycast=False, **extra):
@@ -490,6 +531,12 @@ def upgrade_row(kind, label, y, colour):
     ])
 
 
+def unearned_star(name, x):
+    """A star not yet earned: a light rim round a dark star, which reads on grass, road and at night."""
+    return node(name, components=[rect((x, 0.5), size=(96, 96)), image([1, 1, 1, 0.9], "star")], children=[
+        node("Hollow", components=[rect((0.5, 0.5), size=(76, 76)), image([0.1, 0.12, 0.18, 0.8], "star")])])
+
+
 def star_marker(percent):
     name = f"Marker{percent}"
     return node(name, components=[
@@ -502,7 +549,7 @@ def star_marker(percent):
 
 def hud():
     rows = HUD_PATHS["rows"]
-    top = node("TopBar", components=[rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 300))], children=[
+    top = node("TopBar", components=[rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 300), safe=True)], children=[
         node("MoneyHolder", components=[rect((0, 1), pivot=(0, 1), pos=(36, -36), size=(380, 116)),
                                         image([0.1, 0.12, 0.18, 0.55], "round"),
                                         comp("Animator", controller="MoneyHolder")], children=[
@@ -522,9 +569,7 @@ def hud():
             star_marker(40), star_marker(65), star_marker(90),
         ]),
         node("Stars", components=[rect((1, 1), pivot=(1, 1), pos=(-36, -36), size=(300, 100))], children=[
-            node("Slot1", components=[rect((0.17, 0.5), size=(84, 84)), image([0.1, 0.12, 0.18, 0.45], "star")]),
-            node("Slot2", components=[rect((0.5, 0.5), size=(84, 84)), image([0.1, 0.12, 0.18, 0.45], "star")]),
-            node("Slot3", components=[rect((0.83, 0.5), size=(84, 84)), image([0.1, 0.12, 0.18, 0.45], "star")]),
+            *[unearned_star(f"Slot{k + 1}", x) for k, x in enumerate((0.17, 0.5, 0.83))],
             node("Star1", components=[rect((0.17, 0.5), size=(84, 84)), image([1, 0.82, 0.15, 1], "star")]),
             node("Star2", components=[rect((0.5, 0.5), size=(84, 84)), image([1, 0.82, 0.15, 1], "star")]),
             node("Star3", components=[rect((0.83, 0.5), size=(84, 84)), image([1, 0.82, 0.15, 1], "star")]),
@@ -536,29 +581,37 @@ def hud():
         # Nearly transparent, yet a raycast target: the whole lower screen steers.
         image([1, 1, 1, 0.02], "pad", True),
         comp("TouchPad", joystick=ref("DragPad/Joystick")),
+        comp("TouchPadRing", ring=ref("DragPad/Finger", "UiRect"), knob=ref("DragPad/Finger/Knob", "UiRect")),
     ], children=[node("Joystick", components=[rect((0.5, 0.4), size=(280, 280)), image([1, 1, 1, 0.3], "round")],
                       children=[
                           node("Knob", components=[rect((0.5, 0.5), size=(120, 120)), image([1, 1, 1, 0.6], "circle")]),
                           node("Hint", components=[rect((0.5, 0), pivot=(0.5, 1), pos=(0, -20), size=(700, 70)),
                                                    text("HOLD AND DRAG TO DRIVE", 44)]),
-                      ])])
+                      ]),
+                 # Under the finger while it is down (TouchPadRing places it and fades it out).
+                 node("Finger", components=[rect((0, 0), size=(260, 260)), image([1, 1, 1, 0.7], "ring")], children=[
+                     node("Knob", components=[rect((0.5, 0.5), size=(110, 110)), image([1, 1, 1, 0.75], "circle")])])])
     full = node("FullIndicator", components=[rect((0.5, 0.62), pos=(0, 80), size=(560, 120)),
                                              comp("Animator", controller="FullIndicator")], children=[
         node("Label", active=False, components=[rect((0, 0), (1, 1), size=(0, 0)), image([0.92, 0.22, 0.2, 0.92], "round")],
-             children=[node("Text", components=[rect((0, 0), (1, 1), size=(0, 0)), text("FULL! GO RECYCLE", 52)])]),
+             children=[node("Text", components=[rect((0, 0), (1, 1), size=(0, 0)), text("FULL! GO RECYCLE", 52)]),
+                       # The load beside the sign: how full, of how much room.
+                       node("Load", components=[rect((0.5, 0), pivot=(0.5, 1), pos=(0, -12), size=(240, 90)),
+                                                image([0.1, 0.12, 0.18, 0.8], "round"), text("0/0", 48),
+                                                comp("LoadCount")])]),
     ])
-    panel = node("UpgradePanel", components=[rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(1000, 700)),
+    panel = node("UpgradePanel", components=[rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(1000, 700), safe=True),
                                              image([0.12, 0.14, 0.2, 0.75], "round")], children=[
         node("Title", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(600, 80)), text("UPGRADES", 60)]),
         upgrade_row("speed", "SPEED", -110, [0.3, 0.62, 0.98, 1]),
         upgrade_row("capacity", "CAPACITY", -300, [0.36, 0.8, 0.36, 1]),
         upgrade_row("income", "INCOME", -490, [0.98, 0.74, 0.2, 1]),
     ])
-    next_level = node("NextLevel", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -320), size=(480, 130)),
+    next_level = node("NextLevel", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -320), size=(480, 130), safe=True),
                                                image([0.26, 0.75, 0.3, 1], "round", True),
                                                comp("UiButton", onClick=[])], children=[
         node("Label", components=[rect((0, 0), (1, 1), size=(0, 0)), text("NEXT LEVEL >", 56)])])
-    next_text = node("NextLevelText", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -470), size=(900, 90)),
+    next_text = node("NextLevelText", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -470), size=(900, 90), safe=True),
                                                   text("NEW LEVEL UNLOCKED!", 60, (1, 0.85, 0.2, 1))])
 
     def row(kind, leaf):
@@ -633,14 +686,22 @@ def animators():
                                        [1.6, [0, -1.35, -4.6]]]),
                 track("", "scale", [[0, [1, 1, 1]], [0.8, [1, 1, 1]], [1.0, [0.6, 0.6, 0.6]], [1.6, [0.6, 0.6, 0.6]]]),
             ], events=[{"time": 0.9, "action": "Convert"}, {"time": 1.6, "action": "MoveToStack"}])]),
+        # The jaws bite, the rollers turn and the frame shakes; the crunch sounds as they close.
         "Crusher": controller([idle, {"name": "Work", "clip": "CrusherWork", "loop": False}], [
             clip("CrusherWork", 0.6, [track("Jaws", "rotation", [[0, [0, 0, 0]], [0.3, [0, 0, 8]], [0.6, [0, 0, 0]]]),
+                                      track("Jaws/RollerL", "rotation", [[0, [0, 0, 0]], [0.6, [0, 0, -240]]]),
+                                      track("Jaws/RollerR", "rotation", [[0, [0, 0, 0]], [0.6, [0, 0, 240]]]),
+                                      track("Frame", "position", [[0, [0, 0, 0]], [0.05, [0.09, 0.04, 0]],
+                                                                  [0.1, [-0.08, -0.03, 0]], [0.15, [0.07, 0.03, 0]],
+                                                                  [0.2, [-0.06, 0, 0]], [0.3, [0.03, 0.02, 0]],
+                                                                  [0.4, [0, 0, 0]]]),
                                       punch("", 1.08, 0.6)],
-                 events=[{"time": 0.1, "action": "Effects"}])]),
+                 events=[{"time": 0.05, "action": "Crunch"}, {"time": 0.1, "action": "Effects"}])]),
         "RecyclerLine": controller([idle, {"name": "Resize", "clip": "LineResize", "loop": False}], [
             clip("LineResize", 0.4, [punch("Belt", 1.12, 0.4)])]),
         "MoneyHolder": controller([idle, {"name": "Resize", "clip": "MoneyResize", "loop": False}], [
-            clip("MoneyResize", 0.25, [punch("", 1.2, 0.25)])]),
+            # The picture only: the icon's own place, where the notes fly to, stays put.
+            clip("MoneyResize", 0.25, [punch("MoneyImage/Coin", 1.35, 0.25)])]),
         "FullIndicator": controller(
             [{"name": "Hidden", "clip": "FullHidden"}, {"name": "Shown", "clip": "FullShown"}],
             [clip("FullHidden", 0.1, [track("Label", "active", [[0, False]])]),
@@ -663,7 +724,7 @@ def animation_clips():
 
 def templates():
     out = {"Truck": truck(), "Recycler": recycler(), "MoneySpot": money_spot(), "UpgradeArea": upgrade_area(),
-           "ZoomOutArea": zoom_out_area(), "HUD": hud(), "Sounds": sounds()}
+           "ZoomOutArea": zoom_out_area(), "HUD": hud()}
     out.update(trash_templates())
     out.update(money_templates())
     out.update(chests.templates())

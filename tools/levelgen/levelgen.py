@@ -27,8 +27,12 @@ import sys
 sys.dont_write_bytecode = True  # keep the source folder clean
 import chests  # noqa: E402
 import clawtruck  # noqa: E402
+import effects  # noqa: E402
 import kit  # noqa: E402
+import looks  # noqa: E402
 import navbake  # noqa: E402
+import scenery  # noqa: E402
+import styles  # noqa: E402
 import townsfolk  # noqa: E402
 import worldmap  # noqa: E402
 import tutorial  # noqa: E402
@@ -53,8 +57,15 @@ PLACE_HALF = {
     "worldMapAccess": worldmap.ACCESS_HALF,
 }
 SETBACK = 1.5          # house front to block edge: the pavement
-HOUSE_GAP = (1.5, 3.0)  # free ground between neighbouring houses
-TREE_CLEARANCE = 2.2   # trash and other trees keep this far from a trunk
+# Free ground between neighbouring houses: narrower than the truck, which never squeezes in.
+HOUSE_GAP = (1.5, 2.8)
+# The navigation mesh keeps everyone this far off every footprint: the truck's half width, so
+# that a way the mesh gives has room for the truck's body.
+NAV_AGENT_RADIUS = 1.5
+# Trash keeps this far from a trunk: the crown (1.3 m across at most) and the mesh's margin.
+TREE_CLEARANCE = 2.9
+# Park trees stand this far apart (trunk squares' gap): room for the truck between two crowns.
+PARK_TREE_SPACING = 5.2
 TRASH_SPACING = 1.6
 EDGE_CLEARANCE = 1.5   # trash keeps this far from a road's edge, park trash from a cell's edge
 FENCE_THICKNESS = 0.4
@@ -64,13 +75,20 @@ ROAD_TOP = 0.02        # roads and plazas lie this far above the grass
 # below the town's ground, which keeps its own look and its navigation.
 OUTSKIRTS_MARGIN = 80.0
 OUTSKIRTS_DROP = 0.05
-CAMERA_OFFSET = (0.0, 21.0, -17.5)
-CAMERA_PITCH = 50.0
+# The follow camera's driving view: high and far enough back that a portrait screen shows the
+# road a truck's length past the shovel sideways, looking a little ahead of the truck so that it
+# sits in the lower middle of the screen, with more road ahead than behind.
+CAMERA_OFFSET = (0.0, 26.0, -19.0)
+CAMERA_PITCH = 46.5
+# Easing per second: quick enough that at full speed (22 m/s) the camera trails the truck by
+# little more than a metre, so the shovel never nears the screen's edge.
+CAMERA_EASING = 14
 # The follow camera's other views: zoomed out (same pitch), and over the upgrade area (its start
-# moves this 2.5 further back and tilts it 5 degrees more).
-ZOOM_VIEW = (0.0, 27.0, -22.5)
-UPGRADE_VIEW = (0.0, 11.0, -8.0)
-UPGRADE_PITCH = 42.0
+# moves this 2.5 further back and tilts it 5 degrees more), which looks down in front of the
+# truck so that the truck shows above the upgrade panel on the lower half of the screen.
+ZOOM_VIEW = (0.0, 33.0, -24.0)
+UPGRADE_VIEW = (0.0, 15.0, -9.0)
+UPGRADE_PITCH = 53.5
 
 
 class DescriptionError(Exception):
@@ -278,7 +296,7 @@ class Level:
         rd.obj(doc, "level",
                required=("name", "seed", "night", "town", "places", "trash"),
                optional=("houses", "parks", "bonusMoney", "chests", "clawTruck", "worldMap",
-                         "pedestrians", "tutorial", "notes"))
+                         "pedestrians", "tutorial", "notes", "look"))
         self.doc = doc
         self.name = rd.string(doc["name"], "name")
         self.seed = rd.integer(doc["seed"], "seed", 0)
@@ -310,6 +328,7 @@ class Level:
         self.claw_hint = False  # the level carries the claw level's hint
         self.parks_trees = {}   # (i, j) -> trees to plant
         self.layout()
+        self.look = looks.read(self, doc)
 
     # -- places ------------------------------------------------------------------------------
 
@@ -544,7 +563,7 @@ class Level:
                     break
                 x = rng.uniform(x0 + 1.5, x1 - 1.5)
                 z = rng.uniform(z0 + 1.5, z1 - 1.5)
-                if self.free(square(x, z, 0.5), TREE_CLEARANCE * 1.4):
+                if self.free(square(x, z, 0.5), PARK_TREE_SPACING):
                     self.add_tree(x, z)
                     planted += 1
 
@@ -679,6 +698,7 @@ class Level:
             "houses": len(self.houses),
             "trees": len(self.trees),
             "reserved": self.reserved_sections,
+            "look": {"style": self.look.style, "palette": self.look.name},
         }
 
     def game_nodes(self):
@@ -715,9 +735,12 @@ class Level:
         for kind in ("speed", "capacity", "income"):
             row, paid, free = hud["rows"][kind]
             for button, action in (("Buy", paid), ("Free", free)):
+                felt = effects.buy_actions(kind) if button == "Buy" else []
                 hud_over[f"{hud['upgradePanel']}/{row}/Buttons/{button}"] = {
-                    "components": {"UiButton": {"onClick": [{"target": system, "action": action}]}}}
+                    "components": {"UiButton": {"onClick": felt + [{"target": system, "action": action}]}}}
         hud_over.update(chests.hud_overrides())
+        hud_over["."]["components"].update(effects.hud_overrides())
+        hud_over[effects.START_SCREEN] = effects.start_screen_overrides()
         hud_node = {"template": "HUD", "name": "HUD", "overrides": hud_over}
 
         def at(name, template, pos, overrides=None):
@@ -732,19 +755,27 @@ class Level:
         truck = at("Truck", "Truck", self.places["truckStart"], {
             ".": {"components": {"PlayerController": {"_touchPad": ref("HUD/" + hud["dragPad"], "TouchPad")}}}})
         recycler = at("Recycler", "Recycler", self.places["recycler"], {
-            kit.RECYCLER_STACK: {"components": {"StackSystem": {"parent": ref("MoneySpot/" + kit.MONEY_STACK)}}}})
+            kit.RECYCLER_STACK: {"components": {"StackSystem": {"parent": ref("MoneySpot/" + kit.MONEY_STACK)}}},
+            **effects.recycler_overrides()})
         money = at("MoneySpot", "MoneySpot", self.places["moneySpot"], {
             kit.MONEY_STACK: {"components": {"MoneySpotController": {"MoneyIcon": ref(money_image)}}}})
         upgrade = at("UpgradeArea", "UpgradeArea", self.places["upgradeArea"], {
             ".": {"components": {"UpdateSpotContainer": {"updatePanel": ref("HUD/" + hud["upgradePanel"]),
-                                                         "camera": camera_follow}}}})
+                                                         "camera": camera_follow},
+                                 "BaseZoomOut": {"_cf": camera_follow}}}})
         # The level opens on the wide view: the truck starts inside a zoom-out area.
         zoom_spots = [("ZoomOutStart", self.places["truckStart"])]
         zoom_spots += [(f"ZoomOut{k + 1}", p) for k, p in enumerate(self.place_lists["zoomOut"])]
         zoom = {"name": "ZoomOut", "children": [
             at(name, "ZoomOutArea", (x, z, 0), {".": {"components": {"BaseZoomOut": {"_cf": camera_follow}}}})
             for name, (x, z, _) in zoom_spots]}
-        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom,
+        # With the HUD's full sign, the tutorial's arrow at the truck points the way to the recycler.
+        pointer = tutorial.arrow("Recycler")
+        pointer["active"] = False
+        recycler_arrow = {"name": "RecyclerArrow", "components": [
+            {"type": "ShowWhile", "fields": {"source": ref("HUD/FullIndicator/Label"), "target": ref("RecyclerArrow/Arrow")}}],
+            "children": [pointer]}
+        nodes = [controller, upgrades, hud_node, truck, recycler, money, upgrade, zoom, recycler_arrow,
                  chests.group(self, self.place_lists["chests"])]
         nodes += worldmap.scene_nodes(self, vec)
         if self.bonus:
@@ -769,7 +800,7 @@ class Level:
         x, z, _ = self.places["truckStart"]
         ox, oy, oz = CAMERA_OFFSET
         background = [0.08, 0.1, 0.22, 1] if self.night else [0.55, 0.78, 0.95, 1]
-        follow = {"_target": ref("Truck"), "moveSmoothnes": 4, "rotationSmoothness": 40,
+        follow = {"_target": ref("Truck"), "moveSmoothnes": CAMERA_EASING, "rotationSmoothness": 40,
                   "startPosition": vec(*CAMERA_OFFSET), "startRotation": CAMERA_PITCH,
                   "movePosition": vec(*UPGRADE_VIEW), "moveRotation": UPGRADE_PITCH,
                   "zoomePosition": vec(*ZOOM_VIEW)}
@@ -779,14 +810,14 @@ class Level:
                                                               "fieldOfView": 55}},
                                {"type": "CameraFollow", "fields": follow}] +
                 [c for c in [clawtruck.hint_camera(self, vec)] if c],
-                "children": [townsfolk.camera_helper()]}
+                "children": [townsfolk.camera_helper(), townsfolk.camera_helper_near()]}
 
     def world(self):
         t = self.town
         ground = {"name": "Ground", "scale": vec(t.ground_w, 1, t.ground_d),
                   "components": [
                       {"type": "MeshRenderer", "fields": {"material": self.night_variant("Grass"), "mesh": 4}},
-                      {"type": "NavGround", "fields": {"size": [1, 1]}}]}
+                      {"type": "NavGround", "fields": {"agentRadius": NAV_AGENT_RADIUS, "size": [1, 1]}}]}
         road_mat = self.night_variant("Road")
         crossing_mat = self.night_variant("RoadCrossing")
         roads = []
@@ -878,6 +909,7 @@ class Level:
         if people:
             nodes.append(people)
         tutorial.apply(self, nodes)
+        looks.dress(self, nodes)
         return {"name": f"Level {self.number:02d} {self.name}", "nodes": nodes}
 
 
@@ -910,6 +942,10 @@ def kit_files(materials, levels):
     if len(levels) != worldmap.ENTRIES:
         raise DescriptionError(f"levels: the world map has {worldmap.ENTRIES} entries, the descriptions give {len(levels)}")
     worldmap.extend(templates, controllers, [(lv.map_title(), lv.map_pin()) for lv in levels])
+    effects.extend(templates, controllers)
+    templates.update(styles.templates())
+    controllers.update(scenery.animators())
+    looks.tint_map(templates["HUD"], [lv.look for lv in levels])
     for name, root in sorted(templates.items()):
         out[f"templates/{name}.json"] = dump_template(root)
     for name, doc in sorted(controllers.items()):

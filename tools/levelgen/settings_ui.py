@@ -11,6 +11,7 @@ PANEL = [0.12, 0.14, 0.2, 0.96]
 GREEN = [0.26, 0.75, 0.3, 1]
 GREY = [0.45, 0.47, 0.52, 1]
 BLUE = [0.25, 0.5, 0.9, 1]
+SLATE = [0.36, 0.41, 0.52, 1]
 GOLD = [1, 0.82, 0.15, 1]
 WHITE = [1, 1, 1, 1]
 
@@ -69,6 +70,17 @@ def switch(name, y, sprite, label, turn_off, turn_on):
     ])
 
 
+def replay_button():
+    """Hands the player the game's recording (the browser saves it as a file), to send with a
+    report of something that went wrong; in the gap between the switches and the privacy screen."""
+    return node("Replay", components=[rect((0.5, 0), pivot=(0.5, 0), pos=(0, 360), size=(720, 100)),
+                                      image(SLATE, "round", True), comp("ReplayCall"),
+                                      comp("UiButton", onClick=[{"target": ref(f"{SETTINGS_PANEL}/Window/Replay",
+                                                                               "ReplayCall"),
+                                                                 "action": "SaveReplay"}])], children=[
+        node("Label", components=[rect((0, 0), (1, 1), size=(0, 0)), text("SAVE REPLAY", 44)])])
+
+
 def settings_panel():
     """A dimmed full screen (it takes every press, so the drag pad does not drive while the
     panel is open) with the window: title, the switches, the SDK's privacy screen, close."""
@@ -79,6 +91,7 @@ def settings_panel():
             switch("Sound", 0, "icon-sound", "SOUND", "SoundOff", "SoundOn"),
             switch("Haptics", -190, "icon-vibrate", "VIBRATION", "HabticOff", "HabticOn"),
         ]),
+        replay_button(),
         node("Privacy", components=[rect((0.5, 0), pivot=(0.5, 0), pos=(0, 200), size=(720, 130)),
                                     image(BLUE, "round", True), comp("VellumCall"),
                                     comp("UiButton", onClick=[{"target": ref(f"{SETTINGS_PANEL}/Window/Privacy",
@@ -110,7 +123,7 @@ def goal_panel():
             node("Text", components=[rect((0, 0.5), pivot=(0, 0.5), pos=(190, 0), size=(370, 70)),
                                      text(f"{share}% CLEARED", 42, align=0)])]))
     return node(GOAL_PANEL, active=False, components=[
-        rect((0, 1), pivot=(0, 1), pos=(36, -360), size=(620, 440)), image(PANEL, "round", True),
+        rect((0, 1), pivot=(0, 1), pos=(36, -360), size=(620, 440), safe=True), image(PANEL, "round", True),
         comp("UiButton", onClick=[{"target": ref(GOAL_BUTTON, "MiniUiController"), "action": "Active"}])], children=[
         node("Title", components=[rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(560, 70)),
                                   text("LEVEL GOALS", 50, GOLD)]),
@@ -123,7 +136,7 @@ def goal_panel():
 def fps_readout():
     """The frame-rate readout, off unless the game runs with --stats."""
     return node(FPS, active=False, components=[
-        rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(220, 64)), image(DIM, "round"), text("60", 40),
+        rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(220, 64), safe=True), image(DIM, "round"), text("60", 40),
         comp("showFPS", fpsText=ref(FPS, "UiText"))])
 
 

@@ -20,11 +20,13 @@ RESIDENT = {"SafetyDistance": 7.0, "runSpeed": 5.0, "walkSpeed": 1.8}
 PERSON_SCALE = 1.4
 AGENT = {"radius": 0.35, "height": 1.9, "acceleration": 10.0, "angularSpeed": 540.0}
 
-# Walk loops run along the road's edge just outside a block, clear of the houses' fronts, the
+# Walk loops run along the road's edge a step outside a block, clear of the houses' fronts, the
 # park trees and the corner lamps.
-KERB_OUT = 0.3
-DOORSTEP = 0.9          # in front of a house's door
-CROWD_RING = (5.0, 10.0)  # distances of the spectators from the money spot
+KERB_OUT = 1.0
+DOORSTEP = 1.7          # in front of a house's door, just past the navigation mesh's margin
+# Distances of the spectators from the money spot: past the truck's reach while it collects
+# (its centre within 2.5 of the spot and 4.3 from its centre to its shovel's teeth).
+CROWD_RING = (7.5, 12.5)
 CROWD_GAP = 1.3         # between two spectators
 CHEER_ZONE = [8.0, 3.0, 7.0]
 
@@ -123,7 +125,9 @@ def resident_template():
 
 
 def spectator_template():
+    # A standing spectator has an agent that never walks: the truck's body moves it aside.
     return node("Spectator", components=[
+        comp("NavAgent", speed=0.0, **AGENT),
         comp("Animator", controller="Spectator"),
         comp("StaticHumanController", cheerParticle=template_ref("CheerEffect"), startCheering=False),
     ], children=[person_model(LOOKS[0])])
@@ -464,10 +468,21 @@ def nodes(level, section):
 # The camera's helper and the houses
 
 def camera_helper():
-    """A long box from well in front of the camera to some way short of the truck: big houses it
-    touches turn see-through. It starts high enough to leave the zones on the ground alone."""
-    return node("CameraHelper", tag="CameraHelper", components=[
-        comp("BoxCollider", isTrigger=False, center=[0, 0, 12.0], size=[3.0, 3.0, 16.0])])
+    """A long box along the line from the camera down to the truck's wheels (the follow camera
+    looks 7.3 degrees above that line, 32 m from the truck), from well in front of the camera to
+    5.7 m short of the truck: big houses and tree crowns it touches turn see-through. It ends
+    above the zones on the ground (3 m high), which it leaves alone."""
+    return node("CameraHelper", tag="CameraHelper", rot=[7.3, 0, 0], components=[
+        comp("BoxCollider", isTrigger=False, center=[0, 0, 14.75], size=[4.0, 3.0, 23.5])])
+
+
+def camera_helper_near():
+    """A level box just over the zones (3.05 to 4.95 m high) on the camera's side of the truck,
+    from the truck's middle 4 m towards the camera and 3 m to either side: the crowns of the
+    trees the truck's body can come closest to, which hide its lower half, turn see-through.
+    Placed in the camera's space where the driving view puts the truck, turned level."""
+    return node("CameraHelperNear", tag="CameraHelper", pos=[0, -2.81, 27.66], rot=[-46.5, 0, 0], components=[
+        comp("BoxCollider", isTrigger=False, size=[6.0, 1.9, 4.0])])
 
 
 def house_template(dims):

@@ -61,22 +61,24 @@ def _panel(lines, colour):
     """A text box on its own camera canvas, drawn under the HUD so that the HUD's own screens
     (the start screen, the panels) cover it."""
     children = [kit.node("Box", components=[
-        # In the gap between the truck and the drag pad's knob: the road ahead stays in view.
-        kit.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 630), size=(980, 210)),
+        # Under the top bar (inside the safe area, clear of a notch), over the far road: the camera
+        # keeps the truck in the lower middle and the near road ahead of it in view, and the
+        # drag pad's prompt lies far below.
+        kit.rect((0.02, 1), (0.98, 1), pivot=(0.5, 1), pos=(0, -370), size=(0, 210), safe=True),
         kit.image([0.08, 0.1, 0.16, 0.78], "round")], children=[
         kit.node("Bar", components=[kit.rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(0, 0), size=(22, -40)),
                                     kit.image(colour, "round")])])]
     for k, line in enumerate(lines):
         children[0]["children"].append(kit.node(f"Line{k + 1}", components=[
-            kit.rect((0.5, 1), pivot=(0.5, 1), pos=(12, -22 - 88 * k), size=(920, 84)),
-            kit.text(line, 64 if k == 0 else 50, (1, 1, 1, 1) if k == 0 else (1, 0.88, 0.35, 1))]))
+            kit.rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(12, -14 - 74 * k), size=(-50, 72)),
+            kit.text(line, 54 if k == 0 else 44, (1, 1, 1, 1) if k == 0 else (1, 0.88, 0.35, 1))]))
     return kit.node("Panel", components=[
         kit.comp("Canvas", renderMode=1, worldCamera=kit.ref("Main Camera", "Camera"), planeDistance=1.0,
                  referenceResolution=[1080, 1920], matchWidthOrHeight=0.5, sortingOrder=-1),
         kit.comp("UiRect")], children=children)
 
 
-def _arrow(target_path):
+def arrow(target_path):
     """A flat arrow lying on the road just ahead of the truck's nose, turned towards the target."""
     return kit.node("Arrow", components=[kit.comp("ArrowController", Player=kit.ref("Truck"),
                                                   Target=kit.ref(target_path))], children=[
@@ -116,7 +118,7 @@ def _first_hint(level, spots):
                        "position": _vec(x, 0, z), "rotation": _vec(0, (n * 47) % 360, 0)})
     return kit.node("FirstHint", children=[
         _panel(["DRIVE INTO THE TRASH", "TO PICK IT UP"], [0.4, 0.86, 0.3, 1]),
-        _arrow("Tutorial/FirstHint/PracticeArea"),
+        arrow("Tutorial/FirstHint/PracticeArea"),
         kit.node("PracticeArea", pos=_vec(cx, 0, cz)),
         # Only these pieces lie in the level until the container has been unloaded once.
         kit.node("PracticeTrash", children=pieces),
@@ -193,7 +195,7 @@ def _first_level_tutorial(level, nodes):
         _first_hint(level, spots),
         kit.node("SecondHint", active=False, children=[
             _panel(["UNLOAD AT THE RECYCLER", "FOLLOW THE ARROW"], [0.3, 0.62, 0.98, 1]),
-            _arrow("Recycler")]),
+            arrow("Recycler")]),
         # Kept off by the tutorial in every task.
         kit.node("ThirdHint", active=False, children=[
             _panel(["CLEAR THE TOWN", "FOR THE SECOND STAR"], [1, 0.82, 0.15, 1])]),

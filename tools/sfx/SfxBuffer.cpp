@@ -23,8 +23,10 @@ double Envelope(double t, double length, double attack, int decayPower) {
 
 }  // namespace
 
-SfxBuffer::SfxBuffer(double seconds, std::uint32_t noiseSeed)
-    : samples(static_cast<std::size_t>(seconds * kSampleRate), 0.0), noiseState(noiseSeed ? noiseSeed : 1u) {}
+SfxBuffer::SfxBuffer(double seconds, std::uint32_t noiseSeed, int sampleRate)
+    : samples(static_cast<std::size_t>(seconds * sampleRate), 0.0),
+      noiseState(noiseSeed ? noiseSeed : 1u),
+      rate(sampleRate) {}
 
 double SfxBuffer::Sine(double cycles) {
     double y = cycles - std::floor(cycles) - 0.5;  // in [-0.5, 0.5); sin(2 pi y) = -sin(2 pi cycles)
@@ -46,9 +48,9 @@ double SfxBuffer::NextNoise() {
 }
 
 void SfxBuffer::Add(const Voice& voice) {
-    const double dt = 1.0 / kSampleRate;
-    auto first = static_cast<std::size_t>(voice.start * kSampleRate);
-    auto count = static_cast<std::size_t>(voice.length * kSampleRate);
+    const double dt = 1.0 / rate;
+    auto first = static_cast<std::size_t>(voice.start * rate);
+    auto count = static_cast<std::size_t>(voice.length * rate);
     double phase = 0.0;
     double smoothed = 0.0;
     for (std::size_t i = 0; i < count && first + i < samples.size(); ++i) {
@@ -83,6 +85,24 @@ void SfxBuffer::Normalize(double peak) {
     if (loudest <= 0.0) return;
     double scale = peak / loudest;
     for (double& s : samples) s *= scale;
+}
+
+void SfxBuffer::MakeLoop(double seconds) {
+    auto fade = static_cast<std::size_t>(seconds * rate);
+    if (fade == 0 || fade * 2 > samples.size()) return;
+    const std::size_t length = samples.size() - fade;
+    for (std::size_t i = 0; i < fade; ++i) {
+        double w = static_cast<double>(i) / static_cast<double>(fade);
+        samples[i] = samples[i] * w + samples[length + i] * (1.0 - w);
+    }
+    samples.resize(length);
+}
+
+void SfxBuffer::WrapTail(double seconds) {
+    auto length = static_cast<std::size_t>(seconds * rate);
+    if (length == 0 || length >= samples.size()) return;
+    for (std::size_t i = length; i < samples.size(); ++i) samples[(i - length) % length] += samples[i];
+    samples.resize(length);
 }
 
 std::vector<std::int16_t> SfxBuffer::ToPcm16() const {

@@ -17,7 +17,7 @@ struct Voice {
     Wave wave = Wave::Sine;
     double amplitude = 0.5;
     double attack = 0.005;  // seconds
-    int decayPower = 2;
+    int decayPower = 2;     // 0 with attack 0: a steady level for the whole length (loops)
     double lowpass = 1.0;  // one-pole smoothing per sample; 1 leaves the wave as it is
     double vibratoRate = 0.0;  // Hz
     double vibratoDepth = 0.0;  // fraction of the frequency
@@ -25,18 +25,26 @@ struct Voice {
     double tremoloDepth = 0.0;  // fraction of the amplitude
 };
 
-// A mono mix at kSampleRate built from voices. Only +, -, *, / and floor are used, so a render
-// gives the same bytes with any C library.
+// A mono mix at a sample rate (kSampleRate unless given) built from voices. Only +, -, *, / and
+// floor are used, so a render gives the same bytes with any C library.
 class SfxBuffer {
 public:
     static constexpr int kSampleRate = 22050;
 
-    explicit SfxBuffer(double seconds, std::uint32_t noiseSeed = 0x9E3779B9u);
+    explicit SfxBuffer(double seconds, std::uint32_t noiseSeed = 0x9E3779B9u, int sampleRate = kSampleRate);
 
     void Add(const Voice& voice);
     // Scales the mix so its loudest sample has magnitude peak.
     void Normalize(double peak);
+    // Turns the mix into a seamless loop of its length less `seconds`: that much of its tail is
+    // faded into its head, so the loop's end runs on into its start without a click.
+    void MakeLoop(double seconds);
+    // Turns the mix into a loop of `seconds` by adding whatever rings on past that length onto
+    // its start, as the next time round would hear it: for music, whose notes overlap the loop's
+    // end and whose downbeat must not be faded.
+    void WrapTail(double seconds);
     std::vector<std::int16_t> ToPcm16() const;
+    int SampleRate() const { return rate; }
 
     // sin(2 pi cycles) from a polynomial, independent of the C library's sin.
     static double Sine(double cycles);
@@ -46,6 +54,7 @@ private:
 
     std::vector<double> samples;
     std::uint32_t noiseState;
+    int rate;
 };
 
 }  // namespace scoop::sfx

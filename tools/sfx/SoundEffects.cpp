@@ -1,5 +1,6 @@
 #include "tools/sfx/SoundEffects.h"
 
+#include "tools/sfx/Instruments.h"
 #include "tools/sfx/SfxBuffer.h"
 
 namespace scoop::sfx {
@@ -8,10 +9,6 @@ namespace {
 // Every effect is scaled to the same peak so their relative loudness is set by the game's
 // volume scales, not by how each recipe happens to sum.
 constexpr double kPeak = 0.85;
-
-// Note frequencies in Hz (equal temperament, A4 = 440).
-constexpr double kC5 = 523.25, kE5 = 659.26, kG5 = 783.99, kB5 = 987.77;
-constexpr double kC6 = 1046.50, kE6 = 1318.51, kG6 = 1567.98, kC7 = 2093.00;
 
 // Picking up trash: a soft thud under a quick upward blip.
 std::vector<std::int16_t> GetTrash() {
@@ -43,21 +40,6 @@ std::vector<std::int16_t> MoneySound() {
     return b.ToPcm16();
 }
 
-// A bell struck at freq: the fundamental plus two inharmonic partials that die away sooner.
-// Partials near or above half the sample rate are left out: they would fold back as noise.
-void Bell(SfxBuffer& b, double start, double freq, double amplitude, double length) {
-    struct Partial {
-        double ratio, level, lengthScale;
-    };
-    const Partial partials[] = {{1.0, 1.0, 1.0}, {2.76, 0.35, 0.5}, {5.4, 0.15, 0.25}};
-    for (const Partial& p : partials) {
-        double f = freq * p.ratio;
-        if (f > 0.45 * SfxBuffer::kSampleRate) continue;
-        b.Add({.start = start, .length = length * p.lengthScale, .freqStart = f, .freqEnd = f,
-               .amplitude = amplitude * p.level, .attack = 0.002, .decayPower = 3});
-    }
-}
-
 // Opening a chest: a lid thump, then a rising bell arpeggio.
 std::vector<std::int16_t> ChestSound() {
     SfxBuffer b(0.9, 0xC0FFEEu);
@@ -67,16 +49,6 @@ std::vector<std::int16_t> ChestSound() {
     for (int i = 0; i < 4; ++i) Bell(b, 0.04 + 0.08 * i, notes[i], 0.32, 0.86 - 0.08 * i);
     b.Normalize(kPeak);
     return b.ToPcm16();
-}
-
-// A brass-like note: a smoothed square with a sine under it.
-void Brass(SfxBuffer& b, double start, double length, double freq, double amplitude, int decayPower,
-           double vibrato) {
-    b.Add({.start = start, .length = length, .freqStart = freq, .freqEnd = freq, .wave = Wave::Square,
-           .amplitude = amplitude * 0.6, .attack = 0.012, .decayPower = decayPower, .lowpass = 0.25,
-           .vibratoRate = 5.5, .vibratoDepth = vibrato});
-    b.Add({.start = start, .length = length, .freqStart = freq, .freqEnd = freq, .amplitude = amplitude,
-           .attack = 0.012, .decayPower = decayPower, .vibratoRate = 5.5, .vibratoDepth = vibrato});
 }
 
 // Level complete: three quick rising notes, then a held chord.
@@ -110,13 +82,15 @@ std::vector<std::int16_t> UpdateSound() {
 }  // namespace
 
 std::vector<SoundEffect> RenderAll() {
-    return {
-        {"GetTrash", GetTrash()},
-        {"MoneySound", MoneySound()},
-        {"ChestSound", ChestSound()},
-        {"CompleteLevelSound", CompleteLevelSound()},
+    std::vector<SoundEffect> all = {
+        {"GetTrash", GetTrash()},       {"MoneySound", MoneySound()},
+        {"ChestSound", ChestSound()},   {"CompleteLevelSound", CompleteLevelSound()},
         {"UpdateSound", UpdateSound()},
     };
+    for (auto* more : {&FeedbackSounds, &LoopSounds}) {
+        for (SoundEffect& e : (*more)()) all.push_back(std::move(e));
+    }
+    return all;
 }
 
 }  // namespace scoop::sfx

@@ -8,10 +8,15 @@ namespace scoop::sfx {
 
 struct SoundEffect {
     std::string name;  // the clip name; the file is <name>.wav
-    std::vector<std::int16_t> samples;  // mono at SfxBuffer::kSampleRate
+    std::vector<std::int16_t> samples;  // mono
+    int sampleRate = 22050;
 };
 
 // Every sound effect the game plays, rendered.
 std::vector<SoundEffect> RenderAll();
+// The answers to the player's actions: pop, coin, taps, panels, refusal, crunch, fanfares.
+std::vector<SoundEffect> FeedbackSounds();
+// The loops: the engine's hum and the music.
+std::vector<SoundEffect> LoopSounds();
 
 }  // namespace scoop::sfx

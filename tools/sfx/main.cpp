@@ -6,7 +6,6 @@
 #include <string>
 #include <system_error>
 
-#include "tools/sfx/SfxBuffer.h"
 #include "tools/sfx/SoundEffects.h"
 #include "tools/sfx/WavWriter.h"
 
@@ -23,7 +22,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& effect : scoop::sfx::RenderAll()) {
-        auto bytes = scoop::sfx::EncodeWavMono16(effect.samples, scoop::sfx::SfxBuffer::kSampleRate);
+        auto bytes = scoop::sfx::EncodeWavMono16(effect.samples, effect.sampleRate);
         std::string error;
         if (!scoop::sfx::WriteBytes(std::filesystem::path(out) / (effect.name + ".wav"), bytes, error)) {
             std::fprintf(stderr, "sfxgen: %s\n", error.c_str());

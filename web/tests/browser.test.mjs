@@ -1,47 +1,24 @@
 // The browser build in headless Chromium at a phone's viewport (390 x 844 points, three pixels a
-// point, touch): it draws, a finger drives, the bot plays level 1, the save survives a reload
-// and a damaged stored save starts a fresh record. Run by scripts/test when build/web exists:
-//   node --test web/tests/
+// point, touch): it draws, a finger drives, the bot plays level 1, the save survives a reload,
+// a damaged stored save starts a fresh record, and the game's recording is saved as a file and
+// played back by the native build. Run by scripts/test when build/web exists:
+//   node --test web/tests/browser.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
-import net from 'node:net';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { decodePng, distinctColours } from './png.mjs';
+import { launch, root, serve, waitFor as waitForStatus } from './harness.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const require = createRequire(path.join(root, 'web/package.json'));
-const { chromium } = require('playwright-core');
-
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  acceptDownloads: true };
 let server, browser, context, page, base;
 const pageErrors = [];
 const consoleLines = [];
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.once('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitFor(what, predicate, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await page.evaluate(() => (window.scoop ? { ...window.scoop.status(), syncs: window.scoop.syncs,
-      syncing: window.scoop.syncing, errors: window.scoop.errors } : null));
-    if (last && predicate(last)) return last;
-    await page.waitForTimeout(250);
-  }
-  throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(last)}; page errors ${pageErrors}`);
-}
+const waitFor = (what, predicate, timeoutMs) => waitForStatus(page, what, predicate, timeoutMs, pageErrors);
 
 async function open(query) {
   await page.goto(`${base}/${query}`);
@@ -49,23 +26,26 @@ async function open(query) {
 }
 
 before(async () => {
-  const port = await freePort();
-  server = spawn(path.join(root, 'scripts/serve-web'), [String(port), '127.0.0.1'], { stdio: 'ignore' });
-  base = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 100; ++i) {
-    const up = await new Promise((resolve) => {
-      const c = net.connect(port, '127.0.0.1', () => { c.destroy(); resolve(true); });
-      c.on('error', () => resolve(false));
-    });
-    if (up) break;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  browser = await chromium.launch({ executablePath: process.env.SCOOP_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+  ({ server, base } = await serve());
+  browser = await launch(['--autoplay-policy=no-user-gesture-required']);
   // One context for every test: its IndexedDB is the phone's storage across reloads.
   context = await browser.newContext(phone);
   page = await context.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
+  await page.addInitScript(() => {
+    // ?unreadable=1: the browser's storage refuses to open, as it may for a moment on a phone.
+    if (new URLSearchParams(location.search).has('unreadable')) {
+      IDBFactory.prototype.open = () => { throw new DOMException('The storage is not available', 'UnknownError'); };
+    }
+    // scoopTestStorageFull: every write is refused when it commits, as a full quota refuses it
+    // (headless Chromium does not hold IndexedDB to an overridden quota).
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      if (window.scoopTestStorageFull) this.transaction.abort();
+      return request;
+    };
+  });
   page.on('console', (m) => consoleLines.push(m.text()));
 });
 
@@ -156,6 +136,79 @@ test('the bot plays level 1 to two stars and a reload keeps the money', { timeou
   assert.equal(again.stars, stored.stars);
 });
 
+// The saved game as the last test left it, read back by a plain load.
+async function stored() {
+  const s = await open('?level=0');
+  return { money: s.money, stars: s.stars };
+}
+
+test('a stored save that cannot be read at start is never replaced by a fresh record', { timeout: 180000 },
+  async () => {
+    const before = await stored();
+    assert.ok(before.money !== 50 || before.stars > 0, `a save of some progress: ${JSON.stringify(before)}`);
+    await page.goto(`${base}/?level=0&bot=1&seed=4&unreadable=1`);
+    const played = await waitFor('play on a fresh record', (t) => t.frames >= 60 && t.savesWritten > 0, 120000);
+    assert.match(played.note, /could not be read from the browser's storage/);
+    assert.equal(played.syncs, 0, 'nothing written to the storage');
+    await page.evaluate(() => window.scoop.background());
+    await page.waitForTimeout(500);
+    assert.deepEqual(await stored(), before, 'the stored save is as it was');
+  });
+
+test('a full storage: play goes on with a note, and the save is written once there is room', { timeout: 240000 },
+  async () => {
+    const start = await open('?level=0&bot=1&seed=6');
+    await page.evaluate(() => { window.scoopTestStorageFull = true; });
+    const full = await waitFor('the note', (t) => t.syncFailures > 0, 120000);
+    assert.match(full.note, /Your progress could not be saved.* The game keeps trying/);
+    const later = await waitFor('play going on', (t) => t.frames > full.frames + 30 && t.savesWritten > full.savesWritten,
+      60000);
+    assert.ok(later.frames > start.frames);
+    await page.evaluate(() => { window.scoopTestStorageFull = false; });
+    const again = await waitFor('the save written again', (t) => t.syncs > full.syncs && !t.syncing, 60000);
+    assert.match(again.note, /saved again|^$/);
+    await page.evaluate(() => window.scoop.background());
+    const last = await waitFor('the last save stored', (t) => !t.syncing && t.paused && t.syncs > again.syncs, 30000);
+    const back = await stored();
+    assert.equal(back.money, last.money);
+    assert.equal(back.stars, last.stars);
+  });
+
+test('storage cleared during play: the game writes its save again', { timeout: 240000 }, async () => {
+  const first = await open('?level=0&bot=1&seed=7');
+  await waitFor('a save stored', (t) => t.syncs > first.syncs, 120000);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Storage.clearDataForOrigin', { origin: base, storageTypes: 'indexeddb' });
+  await cdp.detach();
+  const cleared = await page.evaluate(() => window.scoop.syncs);
+  const again = await waitFor('a save stored after the clearing', (t) => t.syncs > cleared && !t.syncing, 120000);
+  // Chromium closes the page's connection to the cleared store: one write fails, the next one, on
+  // a fresh connection, puts the save back.
+  assert.ok(again.syncFailures === 0 || /saved again/.test(again.note), JSON.stringify(again));
+  assert.ok(again.frames > first.frames);
+  await page.evaluate(() => window.scoop.background());
+  const last = await waitFor('the last save stored', (t) => !t.syncing && t.paused && t.syncs > again.syncs, 30000);
+  const back = await stored();
+  assert.equal(back.money, last.money);
+  assert.equal(back.stars, last.stars);
+});
+
+test('the game sounds through Web Audio: a touch unlocks it, the music and the engine loop, a scoop is heard', async () => {
+  await open('?level=1&bot=1&seed=3');
+  // As on a phone, Web Audio waits for the first touch.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 330, id: 7 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  const running = await waitFor('Web Audio running with both loops',
+    (t) => t.audioContext === 'running' && t.loops.includes('Music') && t.loops.includes('EngineHum'), 30000);
+  assert.equal(running.muted, false);
+  // Sounds overlap: the pool has its sources (a single one cut every sound off the one before).
+  assert.equal(running.voices, 16);
+  await waitFor('a scoop heard', (t) => t.sounds.includes('GetTrash'), 90000);
+  assert.ok(!consoleLines.some((l) => l.startsWith('OpenAL:')), consoleLines.join('\n'));
+});
+
 test('a damaged stored save is kept aside and a fresh record starts', async () => {
   await open('?level=0');
   const syncs = await page.evaluate(() => window.scoop.syncs);
@@ -167,7 +220,34 @@ test('a damaged stored save is kept aside and a fresh record starts', async () =
   await waitFor('the damaged file in storage', (t) => !t.syncing && t.syncs > syncs, 10000);
   const fresh = await open('?level=0');
   assert.equal(fresh.stars, 0);
+  assert.match(fresh.note, /was damaged\. It has been kept aside/);
   const files = await page.evaluate(() => window.scoop.fs.readdir('/persistent'));
   assert.ok(files.includes('data.qnd.damaged-1'), `kept aside: ${files}`);
   assert.deepEqual(pageErrors, []);
+});
+
+// The settings' "SAVE REPLAY" hands the player a file; the native build plays it back. Whether it
+// ends the same there is measured and reported (build/web-replay-check.json), not required:
+// WebAssembly and the desktop may round floats apart (see the README's "Replays").
+test('the game saved as a replay file plays back in the native build', { timeout: 300000 }, async (t) => {
+  await open('?level=0&bot=1&seed=5');
+  await waitFor('some of the bot\'s play', (s) => s.frames >= 300, 120000);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.evaluate(() => window.scoop.saveReplay())]);
+  assert.match(download.suggestedFilename(), /^scoop-\d{8}-\d{6}\.scooprec$/);
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'scoop-web-replay-')), download.suggestedFilename());
+  await download.saveAs(file);
+  const bytes = fs.readFileSync(file);
+  assert.equal(bytes.subarray(0, 8).toString('latin1'), 'SCOOPREC');
+  const native = path.join(root, 'build/release/scoop');
+  if (!fs.existsSync(native)) {
+    t.diagnostic('no native build in build/release: the replay was not played back');
+    return;
+  }
+  const run = spawnSync(native, ['--headless', '--replay', file], { encoding: 'utf8', env: { ...process.env, ALSOFT_DRIVERS: 'null' } });
+  const verdict = run.stderr.trim().split('\n').filter((l) => l.startsWith('scoop: replay:')).join(' ');
+  // Refused would mean the file or its content is not the native build's: never right.
+  assert.notEqual(run.status, 2, run.stderr);
+  const report = { bytes: bytes.length, exit: run.status, verdict, summary: run.stdout.trim() };
+  fs.writeFileSync(path.join(root, 'build/web-replay-check.json'), JSON.stringify(report, null, 2) + '\n');
+  t.diagnostic(`native replay of the browser's recording: ${verdict}`);
 });

@@ -134,6 +134,22 @@ TEST(OpenAlWaveOutput, VolumePitchAndMutingShapeWhatIsHeard) {
     }
 }
 
+// A loop goes round until it is stopped: the capture lasts as long as the loop was let play,
+// several times its clip.
+TEST(OpenAlWaveOutput, ALoopPlaysRoundUntilStopped) {
+    AudioClip tone = Tone("Tone", 440.0, 0.25);
+    Capture heard = Record([&](OpenAlAudioBackend& audio) {
+        const std::uint32_t voice = audio.StartLoop(tone, 1.0f, 1.0f);
+        ASSERT_NE(voice, 0u);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+        while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        audio.StopLoop(voice);
+    });
+    EXPECT_TRUE(heard.finished);
+    EXPECT_GT(heard.peak, 0.1f);
+    EXPECT_GT(heard.seconds, 3 * kClipSeconds);
+}
+
 // Two one-shots of one clip must sound together, not the second cutting off the first. A slow
 // swell is used so that the two sum to about twice the level even if they start a mixing
 // period apart.
