@@ -192,7 +192,7 @@ const FontAtlas::Glyph& FontAtlas::Get(char32_t codepoint) const {
     auto it = glyphs.find(codepoint);
     if (it != glyphs.end()) return it->second;
     if (!onDemand || texture == 0 || !Has(codepoint)) return missing;
-    return glyphs.emplace(codepoint, Bake(codepoint, nullptr)).first->second;
+    return glyphs.emplace(codepoint, Bake(codepoint)).first->second;
 }
 
 float FontAtlas::Kerning(char32_t a, char32_t b) const {
