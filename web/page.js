@@ -80,6 +80,18 @@ let syncRound = 0;
 // write is said on the page and tried again at the next save, on a fresh connection (storage
 // cleared while the page is open leaves the old one closed for good); the next write that works
 // puts everything back.
+// Once the service worker holds every level, they go into the game's file system one at a
+// time while the browser is idle, so that a level chosen on the map opens at once instead of
+// behind the loading overlay. They come from the worker's cache, not the network.
+async function prefetchLevels(content, assets, scoop) {
+  const idle = () => new Promise((resolve) => (window.requestIdleCallback
+    ? window.requestIdleCallback(resolve, { timeout: 2000 }) : setTimeout(resolve, 50)));
+  for (let i = 0; i < assets.levels.length; ++i) {
+    await idle();
+    if (await content.prefetch(i)) scoop.offline.levelsOnHand += 1;
+  }
+}
+
 function sync() {
   if (!module || storageUnread) return;
   if (scoop.syncing) {
@@ -166,7 +178,7 @@ if (missing) {
       scoop.loadMs = performance.now();
       message.style.display = 'none';
       loading.firstFrame();
-      goOffline(scoop, assets);
+      goOffline(scoop, assets, () => prefetchLevels(loading.content, assets, scoop));
     },
     onAbort: (what) => fail('The game stopped: ' + what),
   });

@@ -4,7 +4,8 @@
 //   - the game's frame (its whole frame callback on the main thread) while the bot plays:
 //     median, p95 and the share of frames over 16.7 ms, at each throttling rate;
 //   - the level's open time: from the frame in which it is chosen on the world map (from
-//     level 1) to the end of its first frame;
+//     level 1) to the end of its first frame, with the levels on hand (the service worker's
+//     cache put into the game's files) and on a first visit while its pack is fetched;
 //   - page load to the first frame;
 //   - the pixels drawn: the 3D scene's and the HUD's.
 // Several runs give the median of each figure.
@@ -41,7 +42,7 @@ async function waitFor(page, what, predicate, timeoutMs) {
   let last;
   while (Date.now() < end) {
     last = await page.evaluate(() => (window.scoop ? { ...window.scoop.status(), loadMs: window.scoop.loadMs,
-      errors: window.scoop.errors } : null));
+      errors: window.scoop.errors, offline: window.scoop.offline } : null));
     if (last && last.errors && last.errors.length) throw new Error(`the page failed: ${last.errors.join('; ')}`);
     if (last && predicate(last)) return last;
     await page.waitForTimeout(100);
@@ -62,7 +63,7 @@ async function openPage(browser, rate) {
 }
 
 async function measureLevel(browser, level) {
-  const out = { level: level + 1, frames: {}, openMs: {}, loadMs: null, pixels: null };
+  const out = { level: level + 1, frames: {}, openMs: {}, openFetchingMs: {}, loadMs: null, pixels: null };
 
   // Page load at the slowest rate, straight into the level.
   {
@@ -74,17 +75,22 @@ async function measureLevel(browser, level) {
     await context.close();
   }
 
-  // The level chosen on the world map of level 1, at each rate.
-  for (const rate of [Math.min(...rates), Math.max(...rates)]) {
+  // The level chosen on the world map of level 1, at each rate: once the levels are on hand
+  // (the service worker has them and the page has put them in the game's files, as on any
+  // visit after the first few seconds), and on a first visit at once, its pack still to fetch.
+  for (const [rate, ahead] of [Math.min(...rates), Math.max(...rates)].flatMap((r) => [[r, true], [r, false]])) {
     const { context, page, throttle } = await openPage(browser, 1);
     await page.goto(`${base}/?level=0`);
     await waitFor(page, 'level 1', (t) => t.frames >= 30, 120000);
+    if (ahead) {
+      await waitFor(page, 'the levels on hand', (t) => t.offline && t.offline.levelsOnHand >= t.offline.levels, 120000);
+    }
     await throttle(rate);
     await page.waitForTimeout(500);
     await page.evaluate((n) => window.scoop.chooseLevel(n), level);
     const s = await waitFor(page, `level ${level + 1} open`, (t) => t.lastOpenMs >= 0, 60000);
     if (s.scene !== level) throw new Error(`opened scene ${s.scene}, not ${level}`);
-    out.openMs[rate] = s.lastOpenMs;
+    out[ahead ? 'openMs' : 'openFetchingMs'][rate] = s.lastOpenMs;
     await context.close();
   }
 
@@ -126,6 +132,7 @@ function combine(results) {
     level: lv.level,
     loadMs: { rate: lv.loadMs.rate, ms: pick((r) => r[i].loadMs.ms) },
     openMs: Object.fromEntries(Object.keys(lv.openMs).map((k) => [k, pick((r) => r[i].openMs[k])])),
+    openFetchingMs: Object.fromEntries(Object.keys(lv.openFetchingMs).map((k) => [k, pick((r) => r[i].openFetchingMs[k])])),
     frames: Object.fromEntries(Object.keys(lv.frames).map((k) => [k, {
       count: pick((r) => r[i].frames[k].count),
       median: pick((r) => r[i].frames[k].median),
@@ -145,6 +152,7 @@ function print(table) {
       `HUD ${uw}x${uh} (${f(uw * uh / 1e6)} Mpx)`);
     console.log(`  page load to first frame at ${lv.loadMs.rate}x: ${f(lv.loadMs.ms, 0)} ms`);
     console.log(`  open from the map: ${Object.entries(lv.openMs).map(([r, ms]) => `${f(ms, 0)} ms at ${r}x`).join(', ')}`);
+    console.log(`  open from the map on a first visit, its pack fetched: ${Object.entries(lv.openFetchingMs).map(([r, ms]) => `${f(ms, 0)} ms at ${r}x`).join(', ')}`);
     for (const [rate, fr] of Object.entries(lv.frames)) {
       console.log(`  frame at ${rate}x: median ${f(fr.median)} ms, p95 ${f(fr.p95)} ms, ` +
         `over 16.7 ms ${f(fr.over16 * 100, 1)} % (${fr.count} frames)`);
