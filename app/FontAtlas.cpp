@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/GlState.h"
 #include "engine/core/RegularFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -41,7 +42,9 @@ const stbtt_fontinfo* Info(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 FontAtlas::~FontAtlas() {
-    if (texture) glDeleteTextures(1, &texture);
+    if (!texture) return;
+    glDeleteTextures(1, &texture);
+    GlState::Deleted();
 }
 
 std::string FontAtlas::FindDefaultFont() {
@@ -83,30 +86,33 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error, bool bakeOn
     descent = static_cast<float>(d) * scale;
     lineGap = static_cast<float>(g) * scale;
 
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The pixels are kept: a lost GL context takes the texture, and Upload makes it again.
+    atlas.assign(static_cast<size_t>(kAtlasSize * kAtlasSize), 0);
     onDemand = bakeOnDemand;
     if (onDemand) {
         // An empty atlas the glyphs go into as they are first asked for.
-        const std::vector<unsigned char> empty(static_cast<size_t>(kAtlasSize * kAtlasSize), 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, empty.data());
-        SetSampling();
-        missing = Bake(U'?', nullptr);
+        Upload();
+        missing = Bake(U'?');
         glyphs[U'?'] = missing;
         return true;
     }
-    std::vector<unsigned char> pixels(static_cast<size_t>(kAtlasSize * kAtlasSize), 0);
     for (char32_t cp : BakedSet()) {
         // A font cut down to the game's characters lacks the rest: they show as the missing
         // glyph instead of the font's empty box.
-        if (cp == U'?' || Has(cp)) glyphs[cp] = Bake(cp, &pixels);
+        if (cp == U'?' || Has(cp)) glyphs[cp] = Bake(cp);
     }
     missing = glyphs[U'?'];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    SetSampling();
-    glBindTexture(GL_TEXTURE_2D, 0);
+    Upload();
     return true;
+}
+
+void FontAtlas::Upload() {
+    if (atlas.empty()) return;
+    glGenTextures(1, &texture);
+    GlState::BindTexture(texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+    SetSampling();
 }
 
 // Of the bound atlas.
@@ -132,7 +138,7 @@ bool FontAtlas::Has(char32_t cp) const {
     return stbtt_FindGlyphIndex(Info(fontInfo), static_cast<int>(cp)) != 0;
 }
 
-FontAtlas::Glyph FontAtlas::Bake(char32_t cp, std::vector<unsigned char>* pixels) const {
+FontAtlas::Glyph FontAtlas::Bake(char32_t cp) const {
     const stbtt_fontinfo* info = Info(fontInfo);
     int advance = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(info, static_cast<int>(cp), &advance, &lsb);
@@ -148,17 +154,15 @@ FontAtlas::Glyph FontAtlas::Bake(char32_t cp, std::vector<unsigned char>* pixels
         rowHeight = 0;
     }
     if (penY + h + 1 <= kAtlasSize) {
-        if (pixels) {
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    (*pixels)[static_cast<size_t>((penY + y) * kAtlasSize + penX + x)] = sdf[y * w + x];
-                }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                atlas[static_cast<size_t>((penY + y) * kAtlasSize + penX + x)] = sdf[y * w + x];
             }
-        } else {
-            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        if (onDemand && texture) {
+            GlState::BindTexture(texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexSubImage2D(GL_TEXTURE_2D, 0, penX, penY, w, h, GL_RED, GL_UNSIGNED_BYTE, sdf);
-            glBindTexture(GL_TEXTURE_2D, 0);
         }
         const float inv = 1.0f / kAtlasSize;
         glyph.uvMin = Vec2(static_cast<float>(penX), static_cast<float>(penY)) * inv;
@@ -188,7 +192,7 @@ const FontAtlas::Glyph& FontAtlas::Get(char32_t codepoint) const {
     auto it = glyphs.find(codepoint);
     if (it != glyphs.end()) return it->second;
     if (!onDemand || texture == 0 || !Has(codepoint)) return missing;
-    return glyphs.emplace(codepoint, Bake(codepoint, nullptr)).first->second;
+    return glyphs.emplace(codepoint, Bake(codepoint)).first->second;
 }
 
 float FontAtlas::Kerning(char32_t a, char32_t b) const {

@@ -39,6 +39,10 @@ public:
     // Baked on demand: up to `count` glyphs not asked for yet (once a frame).
     void BakeAhead(int count);
     bool Loaded() const { return texture != 0; }
+    // A lost GL context took the texture; Upload makes it again from the baked atlas.
+    void ContextLost() { texture = 0; }
+    bool Baked() const { return !atlas.empty(); }
+    void Upload();
     GLuint Texture() const { return texture; }
 
     const Glyph& Get(char32_t codepoint) const;
@@ -55,12 +59,14 @@ private:
     static const std::vector<char32_t>& BakedSet();
     static void SetSampling();
     bool Has(char32_t codepoint) const;
-    // Places the glyph at the pen: into `pixels`, or straight into the texture without them.
-    Glyph Bake(char32_t codepoint, std::vector<unsigned char>* pixels) const;
+    // Places the glyph at the pen in the atlas (and in the texture when baked on demand).
+    Glyph Bake(char32_t codepoint) const;
 
     std::vector<unsigned char> fontData;
     std::vector<unsigned char> fontInfo;  // stbtt_fontinfo, kept opaque here
-    // Filled as glyphs are first asked for when baked on demand.
+    // The baked distance fields, kept for a new context; filled as glyphs are first asked for
+    // when baked on demand.
+    mutable std::vector<unsigned char> atlas;
     mutable std::unordered_map<char32_t, Glyph> glyphs;
     mutable int penX = 1, penY = 1, rowHeight = 0;
     bool onDemand = false;

@@ -35,16 +35,8 @@ target_link_libraries(scoop::recast INTERFACE
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
-# The scene and animation loaders catch the JSON parser's errors.
-# WebAssembly's own exceptions by default; "js" (emscripten's emulation through JavaScript, for
-# browsers without them) sends every call that might throw through a JavaScript trampoline.
-set(SCOOP_WEB_EXCEPTIONS "wasm" CACHE STRING "how the browser build throws: wasm or js")
-if(SCOOP_WEB_EXCEPTIONS STREQUAL "js")
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions)
-else()
-  add_compile_options(-fwasm-exceptions)
-  add_link_options(-fwasm-exceptions)
-endif()
+# Exceptions (the scene and animation loaders catch the JSON parser's errors), SIMD and the
+# optimisation level.
+include(${CMAKE_CURRENT_LIST_DIR}/WebFlags.cmake)
 # libc++ 13 has coroutines only as <experimental/coroutine> (engine/core/Coroutine.h picks it).
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -115,6 +115,17 @@ export class Content {
     return l ? this.pack(l.url, l.size, `level ${index + 1}`) : null;
   }
 
+  // Level `index` into the file system ahead of the game's asking, quietly: a pack that does
+  // not come is left for the game's own request to fetch again.
+  async prefetch(index) {
+    const l = this.assets.levels[index];
+    if (!l) return false;
+    const p = this.pack(l.url, l.size, `level ${index + 1}`, () => Promise.resolve(false));
+    await p.promise;
+    if (p.failed && this.packs.get(l.url) === p) this.packs.delete(l.url);
+    return p.onHand;
+  }
+
   // The game's file system is ready: what has arrived goes in, and the rest as it comes.
   attach(fs) {
     this.fs = fs;

@@ -14,9 +14,9 @@ export async function hurryNewBuild() {
 }
 
 // After the first frame: the worker in place (or checked for a new build), then the build's
-// other levels into its cache.
-export function goOffline(scoop, assets) {
-  scoop.offline = { registered: false, levelsCached: null };
+// other levels into its cache; onCached() once they all are.
+export function goOffline(scoop, assets, onCached = () => {}) {
+  scoop.offline = { registered: false, levelsCached: null, levelsOnHand: 0, levels: assets.levels.length };
   if (!supported) return;
   const controlled = !!navigator.serviceWorker.controller;
   navigator.serviceWorker.register('sw.js').then((registration) => {
@@ -26,7 +26,10 @@ export function goOffline(scoop, assets) {
     return navigator.serviceWorker.ready;
   }).then((registration) => {
     navigator.serviceWorker.addEventListener('message', (e) => {
-      if (e.data && e.data.type === 'levels-cached') scoop.offline.levelsCached = e.data.count;
+      if (e.data && e.data.type === 'levels-cached') {
+        scoop.offline.levelsCached = e.data.count;
+        if (e.data.count === e.data.of) onCached();
+      }
     });
     registration.active.postMessage({ type: 'cache-levels', version: assets.version,
       urls: assets.levels.slice(1).map((l) => l.url) });

@@ -80,6 +80,18 @@ let syncRound = 0;
 // write is said on the page and tried again at the next save, on a fresh connection (storage
 // cleared while the page is open leaves the old one closed for good); the next write that works
 // puts everything back.
+// Once the service worker holds every level, they go into the game's file system one at a
+// time while the browser is idle, so that a level chosen on the map opens at once instead of
+// behind the loading overlay. They come from the worker's cache, not the network.
+async function prefetchLevels(content, assets, scoop) {
+  const idle = () => new Promise((resolve) => (window.requestIdleCallback
+    ? window.requestIdleCallback(resolve, { timeout: 2000 }) : setTimeout(resolve, 50)));
+  for (let i = 0; i < assets.levels.length; ++i) {
+    await idle();
+    if (await content.prefetch(i)) scoop.offline.levelsOnHand += 1;
+  }
+}
+
 function sync() {
   if (!module || storageUnread) return;
   if (scoop.syncing) {
@@ -166,13 +178,14 @@ if (missing) {
       scoop.loadMs = performance.now();
       message.style.display = 'none';
       loading.firstFrame();
-      goOffline(scoop, assets);
+      goOffline(scoop, assets, () => prefetchLevels(loading.content, assets, scoop));
     },
     onAbort: (what) => fail('The game stopped: ' + what),
   });
   scoop.status = () => screens.status(JSON.parse(module.UTF8ToString(module._scoop_status_json())), module);
   scoop.sync = sync;
   scoop.background = () => module._scoop_background();
+  scoop.takeFrameTimes = () => JSON.parse(module.UTF8ToString(module._scoop_take_frame_times()));
   scoop.saveReplay = () => module._scoop_save_replay();
   scoop.chooseLevel = (index) => module._scoop_choose_level(index);
   scoop.fs = module.FS;

@@ -28,10 +28,15 @@ target_link_options(scoop PRIVATE
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
   -sENVIRONMENT=web
   -lidbfs.js
-  "SHELL:-sEXPORTED_FUNCTIONS=_main,_scoop_status_json,_scoop_background,_scoop_save_replay,_scoop_choose_level"
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_scoop_status_json,_scoop_background,_scoop_save_replay,_scoop_take_frame_times,_scoop_choose_level"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/platform.js")
 set_property(TARGET scoop APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/platform.js")
+# Function names kept in scoop.wasm, for a browser profile: cmake -DSCOOP_WEB_PROFILE=ON.
+option(SCOOP_WEB_PROFILE "Keep function names in scoop.wasm for profiling" OFF)
+if(SCOOP_WEB_PROFILE)
+  target_link_options(scoop PRIVATE --profiling-funcs)
+endif()
 
 # The deployable folder. The content goes in packs the page fetches (the first level's before
 # the first frame, the others when the game asks for them), so nothing of it is linked in.
