@@ -169,9 +169,13 @@ void Node::SetRotation(Quat world) {
     SetLocalRotationExact(glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world));
 }
 
+glm::mat4 Node::LocalMatrix() const {
+    return glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(LocalRot()) *
+           glm::scale(glm::mat4(1.0f), localScale);
+}
+
 glm::mat4 Node::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(LocalRot()) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    const glm::mat4 local = LocalMatrix();
     return parent ? parent->LocalToWorld() * local : local;
 }
 
