@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/scene/Behaviour.h"
@@ -16,6 +17,8 @@ struct EngineAccess {
     // OnEnable has run and OnDisable has not.
     static bool EnableHookRan(const Behaviour& b) { return b.lifecycle.enabledHookCalled; }
     static void SetType(Behaviour& b, const ComponentType* type) { b.type = type; }
+    // The component's place in its scene's creation order (a renderer draws in that order).
+    static uint64_t CreationOrder(const Behaviour& b) { return b.indexPlace.order; }
 
     static Behaviour* AttachComponent(Node& n, std::unique_ptr<Behaviour> c) { return n.AttachComponent(std::move(c)); }
     static Node* AddChild(Node& n, std::unique_ptr<Node> child) { return n.AddChild(std::move(child)); }
