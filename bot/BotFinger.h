@@ -25,8 +25,9 @@ public:
     void Release();
     // A press and a release on the same point within one frame, with a finger of its own.
     void Tap(Vec2 point);
-    // Taps on the game's own panels (the title screen, the upgrade panel) come at most one in
-    // kTapGapFrames: the panel redraws between taps.
+    // The bot's taps on the title screen and the upgrade panel come at most one every
+    // kTapGapFrames frames, as the panel redraws between taps: TapReady says whether the next
+    // may come now, PacedTap makes it.
     bool TapReady() const { return frame >= nextPacedTap; }
     void PacedTap(Vec2 point) {
         Tap(point);
