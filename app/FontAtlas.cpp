@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/GlState.h"
 #include "engine/core/RegularFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -41,7 +42,9 @@ const stbtt_fontinfo* Info(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 FontAtlas::~FontAtlas() {
-    if (texture) glDeleteTextures(1, &texture);
+    if (!texture) return;
+    glDeleteTextures(1, &texture);
+    GlState::Deleted();
 }
 
 std::string FontAtlas::FindDefaultFont() {
@@ -64,7 +67,7 @@ std::string FontAtlas::FindDefaultFont() {
     return {};
 }
 
-bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
+bool FontAtlas::Load(const std::string& ttfPath, std::string& error, bool bakeOnDemand) {
     if (const RegularFile::Result read = RegularFile::Read(ttfPath, fontData, kMaxFontBytes); !read.Ok()) {
         error = "font " + RegularFile::Describe(ttfPath, read);
         return false;
@@ -83,60 +86,113 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
     descent = static_cast<float>(d) * scale;
     lineGap = static_cast<float>(g) * scale;
 
-    std::vector<unsigned char> pixels(static_cast<size_t>(kAtlasSize * kAtlasSize), 0);
-    int penX = 1, penY = 1, rowHeight = 0;
-    auto bake = [&](char32_t cp) {
-        int advance = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(info, static_cast<int>(cp), &advance, &lsb);
-        Glyph glyph;
-        glyph.advance = static_cast<float>(advance) * scale;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(info, scale, static_cast<int>(cp), kPadding, kOnEdge,
-                                                   static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
-        if (sdf) {
-            if (penX + w + 1 > kAtlasSize) {
-                penX = 1;
-                penY += rowHeight + 1;
-                rowHeight = 0;
-            }
-            if (penY + h + 1 <= kAtlasSize) {
-                for (int y = 0; y < h; ++y) {
-                    for (int x = 0; x < w; ++x) {
-                        pixels[static_cast<size_t>((penY + y) * kAtlasSize + penX + x)] = sdf[y * w + x];
-                    }
-                }
-                const float inv = 1.0f / kAtlasSize;
-                glyph.uvMin = Vec2(static_cast<float>(penX), static_cast<float>(penY)) * inv;
-                glyph.uvMax = Vec2(static_cast<float>(penX + w), static_cast<float>(penY + h)) * inv;
-                glyph.offset = Vec2(static_cast<float>(xoff), static_cast<float>(yoff));
-                glyph.size = Vec2(static_cast<float>(w), static_cast<float>(h));
-                penX += w + 1;
-                rowHeight = std::max(rowHeight, h);
-            }
-            stbtt_FreeSDF(sdf, nullptr);
-        }
-        glyphs[cp] = glyph;
-    };
-    for (char32_t cp = 32; cp < 127; ++cp) bake(cp);
-    for (char32_t cp = 160; cp < 256; ++cp) bake(cp);
-    for (char32_t cp : {U'\u20AC', U'\u2026', U'\u2022', U'\u2713'}) bake(cp);
+    // The pixels are kept: a lost GL context takes the texture, and Upload makes it again.
+    atlas.assign(static_cast<size_t>(kAtlasSize * kAtlasSize), 0);
+    onDemand = bakeOnDemand;
+    if (onDemand) {
+        // An empty atlas the glyphs go into as they are first asked for.
+        Upload();
+        missing = Bake(U'?');
+        glyphs[U'?'] = missing;
+        return true;
+    }
+    for (char32_t cp : BakedSet()) {
+        // A font cut down to the game's characters lacks the rest: they show as the missing
+        // glyph instead of the font's empty box.
+        if (cp == U'?' || Has(cp)) glyphs[cp] = Bake(cp);
+    }
     missing = glyphs[U'?'];
+    Upload();
+    return true;
+}
 
+void FontAtlas::Upload() {
+    if (atlas.empty()) return;
     glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    GlState::BindTexture(texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+    SetSampling();
+}
+
+// Of the bound atlas.
+void FontAtlas::SetSampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return true;
+}
+
+const std::vector<char32_t>& FontAtlas::BakedSet() {
+    static const std::vector<char32_t> set = [] {
+        std::vector<char32_t> cps;
+        for (char32_t cp = 32; cp < 127; ++cp) cps.push_back(cp);
+        for (char32_t cp = 160; cp < 256; ++cp) cps.push_back(cp);
+        for (char32_t cp : {U'\u20AC', U'\u2026', U'\u2022', U'\u2713'}) cps.push_back(cp);
+        return cps;
+    }();
+    return set;
+}
+
+bool FontAtlas::Has(char32_t cp) const {
+    return stbtt_FindGlyphIndex(Info(fontInfo), static_cast<int>(cp)) != 0;
+}
+
+FontAtlas::Glyph FontAtlas::Bake(char32_t cp) const {
+    const stbtt_fontinfo* info = Info(fontInfo);
+    int advance = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(info, static_cast<int>(cp), &advance, &lsb);
+    Glyph glyph;
+    glyph.advance = static_cast<float>(advance) * scale;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetCodepointSDF(info, scale, static_cast<int>(cp), kPadding, kOnEdge,
+                                               static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
+    if (!sdf) return glyph;
+    if (penX + w + 1 > kAtlasSize) {
+        penX = 1;
+        penY += rowHeight + 1;
+        rowHeight = 0;
+    }
+    if (penY + h + 1 <= kAtlasSize) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                atlas[static_cast<size_t>((penY + y) * kAtlasSize + penX + x)] = sdf[y * w + x];
+            }
+        }
+        if (onDemand && texture) {
+            GlState::BindTexture(texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, penX, penY, w, h, GL_RED, GL_UNSIGNED_BYTE, sdf);
+        }
+        const float inv = 1.0f / kAtlasSize;
+        glyph.uvMin = Vec2(static_cast<float>(penX), static_cast<float>(penY)) * inv;
+        glyph.uvMax = Vec2(static_cast<float>(penX + w), static_cast<float>(penY + h)) * inv;
+        glyph.offset = Vec2(static_cast<float>(xoff), static_cast<float>(yoff));
+        glyph.size = Vec2(static_cast<float>(w), static_cast<float>(h));
+        penX += w + 1;
+        rowHeight = std::max(rowHeight, h);
+    }
+    stbtt_FreeSDF(sdf, nullptr);
+    return glyph;
+}
+
+void FontAtlas::BakeAhead(int count) {
+    if (!onDemand) return;
+    const auto& set = BakedSet();
+    while (count > 0 && ahead < set.size()) {
+        const char32_t cp = set[ahead++];
+        if (glyphs.count(cp) == 0 && Has(cp)) {
+            Get(cp);
+            --count;
+        }
+    }
 }
 
 const FontAtlas::Glyph& FontAtlas::Get(char32_t codepoint) const {
     auto it = glyphs.find(codepoint);
-    return it == glyphs.end() ? missing : it->second;
+    if (it != glyphs.end()) return it->second;
+    if (!onDemand || texture == 0 || !Has(codepoint)) return missing;
+    return glyphs.emplace(codepoint, Bake(codepoint)).first->second;
 }
 
 float FontAtlas::Kerning(char32_t a, char32_t b) const {

@@ -44,7 +44,8 @@ void ParticleField::Advance(Scene& scene, float dt) {
         auto& ps = state.particles;
         ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.lifetime; }), ps.end());
     }
-    for (ParticleEmitter* e : scene.FindComponents<ParticleEmitter>()) {
+    scene.FindComponents(found);
+    for (ParticleEmitter* e : found) {
         if (!e->Enabled()) continue;
         const int burst = e->TakeBurst();
         if (!e->emitting && burst == 0) continue;

@@ -50,6 +50,7 @@ private:
     void Spawn(EmitterState& state, const ParticleEmitter& e, Vec3 origin);
 
     std::vector<EmitterState> emitters;
+    std::vector<ParticleEmitter*> found;  // the scene's emitters, gathered each frame
     uint32_t rng = 0x9e3779b9u;
 };
 

@@ -5,11 +5,11 @@
 #include <cstddef>
 
 #include "app/GlShader.h"
+#include "app/GlState.h"
 #include "app/PrimitiveMeshes.h"
 #include "app/SceneShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -21,69 +21,101 @@ constexpr int kQuadMesh = static_cast<int>(PrimitiveMesh::Quad);
 // Direction the sunlight travels: from above, behind the camera's left shoulder, so the faces
 // a player sees are lit and the right-hand sides fall into a soft shade.
 const Vec3 kLightDir = glm::normalize(Vec3(0.45f, -1.0f, 0.55f));
-
-float PatternOf(const Material& m) {
-    if (m.texture == "stripes") return SceneRenderer::kStripes;
-    if (m.texture == "checker") return SceneRenderer::kChecker;
-    if (m.texture == "road") return SceneRenderer::kRoad;
-    if (m.texture == "outline") return SceneRenderer::kOutline;
-    // A soft disc of its colour, unlit, like the blob shadows: the light a lamp throws.
-    if (m.texture == "glow") return SceneRenderer::kBlob;
-    return SceneRenderer::kPlain;
-}
+// Room a region keeps beyond what it holds, so that a few more instances do not lay the
+// buffer out anew.
+size_t Roomy(size_t n) { return n + n / 4 + 64; }
+// The stream is sent whole each frame, room included: it keeps less.
+size_t StreamRoom(size_t n) { return n + n / 2 + 8; }
 
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
     if (!program) return;
     for (Mesh& m : meshes) {
-        glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    glDeleteBuffers(1, &instanceBuffer);
+    for (Regions* r : {&statics, &stream}) {
+        glDeleteVertexArrays(kBuckets, r->vaos.data());
+        glDeleteBuffers(1, &r->buffer);
+    }
+    glDeleteVertexArrays(static_cast<GLsizei>(runVaos.size()), runVaos.data());
     glDeleteProgram(program);
+    GlState::Deleted();
+}
+
+void SceneRenderer::ContextLost() {
+    program = 0;
+    meshes = {};
+    runVaos = {};
+    statics = Regions{};
+    stream = Regions{};
+    batches.Reset();
 }
 
 bool SceneRenderer::Init(std::string& error) {
+    GlState::Forget();
+    GlState::BindVertexArray(0);
     program = GlShader::Build(shaders::kSceneVertex, shaders::kSceneFragment, error);
     if (!program) return false;
     viewProjLoc = glGetUniformLocation(program, "uViewProj");
     lightDirLoc = glGetUniformLocation(program, "uLightDir");
     emissionScaleLoc = glGetUniformLocation(program, "uEmissionScale");
-    glGenBuffers(1, &instanceBuffer);
     for (int i = 0; i < PrimitiveMeshes::kCount; ++i) {
         const MeshData data = PrimitiveMeshes::Build(static_cast<PrimitiveMesh>(i));
         Mesh& m = meshes[static_cast<size_t>(i)];
-        glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ibo);
-        glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(MeshData::Vertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshData::Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshData::Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshData::Vertex, uv)));
-        for (GLuint a = 3; a <= 9; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
         m.indexCount = static_cast<GLsizei>(data.indices.size());
     }
-    glBindVertexArray(0);
+    glGenBuffers(1, &statics.buffer);
+    glGenBuffers(1, &stream.buffer);
+    glGenVertexArrays(kBuckets, statics.vaos.data());
+    glGenVertexArrays(kBuckets, stream.vaos.data());
+    glGenVertexArrays(static_cast<GLsizei>(runVaos.size()), runVaos.data());
+    for (size_t i = 0; i < runVaos.size(); ++i) MakeVertexArray(runVaos[i], static_cast<int>(i), stream.buffer, 0);
+    GlState::BindVertexArray(0);
     return true;
+}
+
+int SceneRenderer::MeshOfBucket(int bucket) { return bucket == SceneBatches::kShadows ? kPlaneMesh : bucket; }
+
+void SceneRenderer::PointInstances(GLuint buffer, size_t byteOffset) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (GLuint i = 0; i < 7; ++i) {
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(byteOffset + i * sizeof(Vec4)));
+    }
+}
+
+void SceneRenderer::MakeVertexArray(GLuint vao, int mesh, GLuint buffer, size_t instanceOffset) {
+    const Mesh& m = meshes[static_cast<size_t>(mesh)];
+    GlState::BindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshData::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshData::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshData::Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshData::Vertex, uv)));
+    for (GLuint a = 3; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    PointInstances(buffer, instanceOffset * sizeof(Instance));
 }
 
 Camera* SceneRenderer::FindCamera(Scene& scene) {
     if (Camera* c = Camera::main.Get(); c && c->GetNode()->GetScene() == &scene && c->IsActiveAndEnabled()) return c;
+    if (Camera* c = scene.FindComponent<Camera>(); c && c->Enabled()) return c;
     for (Camera* c : scene.FindComponents<Camera>()) {
         if (c->Enabled()) return c;
     }
@@ -100,73 +132,6 @@ glm::mat4 SceneRenderer::ViewProjection(const Camera& camera, float aspect) {
     return proj * flip * glm::inverse(cameraToWorld);
 }
 
-void SceneRenderer::Collect(Scene& scene, const Camera& camera) {
-    for (auto& bucket : opaque) bucket.clear();
-    shadows.clear();
-    transparent.clear();
-    sparks.clear();
-    const Node* camNode = camera.GetNode();
-    const Vec3 camPos = camNode->Position();
-    const Vec3 camForward = camNode->Forward();
-    static const Material fallback;
-    for (MeshRenderer* r : scene.FindComponents<MeshRenderer>()) {
-        if (!r->Enabled()) continue;
-        const int mesh = std::clamp(static_cast<int>(r->mesh), 0, PrimitiveMeshes::kCount - 1);
-        const Material& mat = r->SharedMaterial() ? *r->SharedMaterial() : fallback;
-        const Node* node = r->GetNode();
-        Instance inst;
-        inst.model = node->LocalToWorld();
-        inst.color = mat.color;
-        inst.emission = Vec4(mat.emission, PatternOf(mat));
-        inst.uv = Vec4(mat.textureScale, mat.GetTextureOffset("_MainTex"));
-        const Vec3 pos(inst.model[3]);
-        if (mat.transparent || mat.color.a < 0.999f) {
-            transparent.push_back(Item{mesh, glm::dot(pos - camPos, camForward), inst});
-        } else {
-            opaque[static_cast<size_t>(mesh)].push_back(inst);
-        }
-        if (r->castShadow) {
-            const Vec3 s = node->LossyScale();
-            const float d = 1.2f * std::max(std::abs(s.x), std::abs(s.z));
-            Instance blob;
-            blob.model = glm::scale(glm::translate(glm::mat4(1.0f), Vec3(pos.x, shadowHeight, pos.z)), Vec3(d, 1.0f, d));
-            blob.color = Vec4(0.05f, 0.08f, 0.12f, 0.32f);
-            blob.emission = Vec4(0.0f, 0.0f, 0.0f, kBlob);
-            blob.uv = Vec4(1.0f, 1.0f, 0.0f, 0.0f);
-            shadows.push_back(blob);
-        }
-    }
-    // Farthest first, so see-through surfaces blend over what lies behind them.
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    const Vec3 right = camNode->Right();
-    const Vec3 up = camNode->Up();
-    particles.ForEach([&](const ParticleField::Particle& p) {
-        const float t = p.age / p.lifetime;
-        const float size = p.size * (0.6f + 0.8f * t);
-        Instance inst;
-        inst.model = glm::mat4(Vec4(right * size, 0.0f), Vec4(up * size, 0.0f), Vec4(camForward * size, 0.0f), Vec4(p.position, 1.0f));
-        inst.color = Vec4(Vec3(p.color), p.color.a * (1.0f - t));
-        inst.emission = Vec4(0.0f, 0.0f, 0.0f, kParticle);
-        inst.uv = Vec4(1.0f, 1.0f, 0.0f, 0.0f);
-        sparks.push_back(inst);
-    });
-}
-
-void SceneRenderer::DrawRun(int mesh, const Instance* first, size_t count) {
-    if (count == 0) return;
-    const Mesh& m = meshes[static_cast<size_t>(mesh)];
-    const size_t offset = static_cast<size_t>(first - scratch.data()) * sizeof(Instance);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const auto stride = static_cast<GLsizei>(sizeof(Instance));
-    for (GLuint i = 0; i < 7; ++i) {
-        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + i * sizeof(Vec4)));
-    }
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
-    ++stats.drawCalls;
-    stats.instances += static_cast<int>(count);
-}
-
 void SceneRenderer::Prepare(Scene& scene, int width, int height, float dt) {
     stats = Stats{};
     particles.Advance(scene, dt);
@@ -175,72 +140,208 @@ void SceneRenderer::Prepare(Scene& scene, int width, int height, float dt) {
     frame.width = width;
     frame.height = height;
     frame.background = camera ? camera->backgroundColor : Vec4(0.55f, 0.78f, 0.95f, 1.0f);
-    scratch.clear();
+    streamData.clear();
     if (!camera || width <= 0 || height <= 0) return;
     frame.hasCamera = true;
     frame.viewProj = ViewProjection(*camera, static_cast<float>(width) / static_cast<float>(height));
-    Collect(scene, *camera);
-    // Everything of the frame goes up in one buffer; each run points its attributes into it.
-    for (const auto& bucket : opaque) scratch.insert(scratch.end(), bucket.begin(), bucket.end());
-    frame.shadowStart = scratch.size();
-    scratch.insert(scratch.end(), shadows.begin(), shadows.end());
-    frame.transparentStart = scratch.size();
-    for (const Item& it : transparent) scratch.push_back(it.instance);
-    frame.sparkStart = scratch.size();
-    scratch.insert(scratch.end(), sparks.begin(), sparks.end());
+    const Node* camNode = camera->GetNode();
+    const Vec3 camForward = camNode->Forward();
+    batches.Update(scene, camNode->Position(), camForward, shadowHeight);
+
+    sparks.clear();
+    const Vec3 right = camNode->Right();
+    const Vec3 up = camNode->Up();
+    particles.ForEach([&](const ParticleField::Particle& p) {
+        const float t = p.age / p.lifetime;
+        const float size = p.size * (0.6f + 0.8f * t);
+        Instance inst;
+        inst.model = glm::mat4(Vec4(right * size, 0.0f), Vec4(up * size, 0.0f), Vec4(camForward * size, 0.0f), Vec4(p.position, 1.0f));
+        inst.color = Vec4(Vec3(p.color), p.color.a * (1.0f - t));
+        inst.emission = Vec4(0.0f, 0.0f, 0.0f, SceneBatches::kParticle);
+        inst.uv = Vec4(1.0f, 1.0f, 0.0f, 0.0f);
+        sparks.push_back(inst);
+    });
     stats.particles = static_cast<int>(sparks.size());
+
+    // The stream: each bucket's movers in a region of its own (laid out again only when one
+    // outgrows its room), then the see-through instances and the particles, all in one upload.
+    bool outgrown = false;
+    for (int b = 0; b < kBuckets; ++b) {
+        if (batches.Moving(b).size() > stream.capacity[static_cast<size_t>(b)]) outgrown = true;
+    }
+    if (outgrown || !stream.laidOut) {
+        stream.stale = true;
+        size_t at = 0;
+        for (int b = 0; b < kBuckets; ++b) {
+            stream.offset[static_cast<size_t>(b)] = at;
+            // Rooms only grow: movers come and go every frame, and a new layout points every
+            // bucket's vertex array anew.
+            stream.capacity[static_cast<size_t>(b)] =
+                std::max(stream.capacity[static_cast<size_t>(b)], StreamRoom(batches.Moving(b).size()));
+            at += stream.capacity[static_cast<size_t>(b)];
+        }
+        stream.laidOut = true;
+    }
+    size_t end = 0;
+    for (int b = 0; b < kBuckets; ++b) {
+        if (!batches.Moving(b).empty()) end = stream.offset[static_cast<size_t>(b)] + batches.Moving(b).size();
+    }
+    const size_t regionsEnd = stream.offset[kBuckets - 1] + stream.capacity[kBuckets - 1];
+    const size_t tail = batches.Transparent().size() + sparks.size();
+    if (tail > 0) end = regionsEnd + tail;
+    streamData.resize(end);
+    for (int b = 0; b < kBuckets; ++b) {
+        const auto& m = batches.Moving(b);
+        std::copy(m.begin(), m.end(), streamData.begin() + static_cast<std::ptrdiff_t>(stream.offset[static_cast<size_t>(b)]));
+    }
+    frame.transparentStart = regionsEnd;
+    frame.sparkStart = regionsEnd + batches.Transparent().size();
+    if (tail > 0) {
+        std::copy(batches.Transparent().begin(), batches.Transparent().end(),
+                  streamData.begin() + static_cast<std::ptrdiff_t>(frame.transparentStart));
+        std::copy(sparks.begin(), sparks.end(), streamData.begin() + static_cast<std::ptrdiff_t>(frame.sparkStart));
+    }
+}
+
+void SceneRenderer::Upload(GLuint buffer, size_t firstInstance, const Instance* data, size_t count) {
+    if (count == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstInstance * sizeof(Instance)),
+                    static_cast<GLsizeiptr>(count * sizeof(Instance)), data);
+    ++stats.uploads;
+    stats.uploadedBytes += count * sizeof(Instance);
+}
+
+void SceneRenderer::UploadStatic() {
+    bool layout = !statics.laidOut;
+    for (int b = 0; b < kBuckets; ++b) {
+        if (batches.Static(b).instances.size() > statics.capacity[static_cast<size_t>(b)]) layout = true;
+    }
+    if (layout) {
+        size_t at = 0;
+        for (int b = 0; b < kBuckets; ++b) {
+            statics.offset[static_cast<size_t>(b)] = at;
+            statics.capacity[static_cast<size_t>(b)] =
+                std::max(statics.capacity[static_cast<size_t>(b)], Roomy(batches.Static(b).instances.size()));
+            at += statics.capacity[static_cast<size_t>(b)];
+        }
+        statics.bytes = at * sizeof(Instance);
+        glBindBuffer(GL_ARRAY_BUFFER, statics.buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(statics.bytes), nullptr, GL_DYNAMIC_DRAW);
+        for (int b = 0; b < kBuckets; ++b) {
+            const auto& data = batches.Static(b).instances;
+            Upload(statics.buffer, statics.offset[static_cast<size_t>(b)], data.data(), data.size());
+            MakeVertexArray(statics.vaos[static_cast<size_t>(b)], MeshOfBucket(b), statics.buffer,
+                            statics.offset[static_cast<size_t>(b)]);
+        }
+        statics.laidOut = true;
+        batches.ClearChanges();
+        return;
+    }
+    for (int b = 0; b < kBuckets; ++b) {
+        const SceneBatches::Bucket& bucket = batches.Static(b);
+        const size_t base = statics.offset[static_cast<size_t>(b)];
+        if (bucket.rewritten) {
+            Upload(statics.buffer, base, bucket.instances.data(), bucket.instances.size());
+            continue;
+        }
+        if (bucket.changed.empty()) continue;
+        // Changed instances in runs; a short gap is cheaper sent along than a call of its own.
+        runs.assign(bucket.changed.begin(), bucket.changed.end());
+        std::sort(runs.begin(), runs.end());
+        size_t i = 0;
+        while (i < runs.size()) {
+            size_t j = i + 1;
+            while (j < runs.size() && runs[j] <= runs[j - 1] + 8) ++j;
+            const size_t first = runs[i];
+            Upload(statics.buffer, base + first, bucket.instances.data() + first, runs[j - 1] + 1 - first);
+            i = j;
+        }
+    }
+    batches.ClearChanges();
+}
+
+void SceneRenderer::UploadStream() {
+    if (streamData.empty()) return;
+    const size_t bytes = streamData.size() * sizeof(Instance);
+    if (bytes > stream.bytes) {
+        stream.bytes = std::max(bytes, stream.bytes * 2);
+        glBindBuffer(GL_ARRAY_BUFFER, stream.buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.bytes), nullptr, GL_STREAM_DRAW);
+    }
+    Upload(stream.buffer, 0, streamData.data(), streamData.size());
+}
+
+void SceneRenderer::Draw(GLuint vao, int mesh, size_t count, size_t drawn) {
+    if (count == 0 || drawn == 0) return;
+    GlState::BindVertexArray(vao);
+    glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<size_t>(mesh)].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(drawn);
+}
+
+void SceneRenderer::DrawRun(int mesh, size_t first, size_t count) {
+    if (count == 0) return;
+    GlState::BindVertexArray(runVaos[static_cast<size_t>(mesh)]);
+    PointInstances(stream.buffer, first * sizeof(Instance));
+    glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<size_t>(mesh)].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(count);
 }
 
 void SceneRenderer::Submit() {
     const Vec4 bg = frame.background;
-    glViewport(0, 0, frame.width, frame.height);
+    GlState::Viewport(frame.width, frame.height);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     GlApi::ClearDepth(1.0f);
-    glDepthMask(GL_TRUE);
+    GlState::DepthMask(true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!frame.hasCamera || scratch.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const size_t bytes = scratch.size() * sizeof(Instance);
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max(bytes, instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (!frame.hasCamera) return;
+    UploadStatic();
+    UploadStream();
+    if (stream.stale) {
+        for (int b = 0; b < kBuckets; ++b) {
+            MakeVertexArray(stream.vaos[static_cast<size_t>(b)], MeshOfBucket(b), stream.buffer,
+                            stream.offset[static_cast<size_t>(b)]);
+        }
+        stream.stale = false;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), scratch.data());
 
-    glUseProgram(program);
+    GlState::UseProgram(program);
     glUniformMatrix4fv(viewProjLoc, 1, GL_FALSE, &frame.viewProj[0][0]);
     glUniform3fv(lightDirLoc, 1, &kLightDir[0]);
     glUniform1f(emissionScaleLoc, Shader::GetGlobalFloat("EmissionStrenght", 1.0f));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    GlState::Enable(GL_DEPTH_TEST, true);
     // Meshes wind counter-clockwise seen from outside in world space; the z flip of the view
     // mirrors that, so front faces reach the screen clockwise.
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
+    GlState::SceneFaces();
+    GlState::Enable(GL_CULL_FACE, true);
+    GlState::Enable(GL_BLEND, false);
 
-    size_t at = 0;
-    for (size_t m = 0; m < opaque.size(); ++m) {
-        DrawRun(static_cast<int>(m), scratch.data() + at, opaque[m].size());
-        at += opaque[m].size();
+    for (int m = 0; m < SceneBatches::kMeshes; ++m) {
+        const auto& still = batches.Static(m);
+        Draw(statics.vaos[static_cast<size_t>(m)], m, still.instances.size(), still.Live());
+        Draw(stream.vaos[static_cast<size_t>(m)], m, batches.Moving(m).size(), batches.Moving(m).size());
     }
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawRun(kPlaneMesh, scratch.data() + frame.shadowStart, shadows.size());
+    GlState::Enable(GL_BLEND, true);
+    GlState::AlphaBlending();
+    GlState::DepthMask(false);
+    const auto& shadows = batches.Static(SceneBatches::kShadows);
+    Draw(statics.vaos[SceneBatches::kShadows], kPlaneMesh, shadows.instances.size(), shadows.Live());
+    const size_t movingShadows = batches.Moving(SceneBatches::kShadows).size();
+    Draw(stream.vaos[SceneBatches::kShadows], kPlaneMesh, movingShadows, movingShadows);
     // Consecutive see-through instances of one mesh share a draw call; order is kept.
-    for (size_t i = 0; i < transparent.size();) {
+    const auto& kinds = batches.TransparentMeshes();
+    for (size_t i = 0; i < kinds.size();) {
         size_t j = i + 1;
-        while (j < transparent.size() && transparent[j].mesh == transparent[i].mesh) ++j;
-        DrawRun(transparent[i].mesh, scratch.data() + frame.transparentStart + i, j - i);
+        while (j < kinds.size() && kinds[j] == kinds[i]) ++j;
+        DrawRun(kinds[i], frame.transparentStart + i, j - i);
         i = j;
     }
-    glDisable(GL_CULL_FACE);
-    DrawRun(kQuadMesh, scratch.data() + frame.sparkStart, sparks.size());
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
+    GlState::Enable(GL_CULL_FACE, false);
+    DrawRun(kQuadMesh, frame.sparkStart, sparks.size());
 }
 
 }  // namespace scoop

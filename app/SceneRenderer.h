@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ParticleField.h"
+#include "app/SceneBatches.h"
 #include "engine/math/Math.h"
 
 namespace scoop {
@@ -16,39 +17,38 @@ class Scene;
 
 // The forward renderer of the 3D scene: every active MeshRenderer, blob shadows under those
 // that cast one, and particles. Instances are batched per mesh: material colour, emission,
-// pattern and texture offset travel per instance, so opaque geometry costs one draw call per
-// primitive however many materials a level has.
+// pattern and texture offset travel per instance, so opaque geometry costs a draw call or two
+// per primitive however many materials a level has. What lies still stays on the GPU from
+// frame to frame (SceneBatches); each frame uploads what moved in one buffer.
 class SceneRenderer {
 public:
     struct Stats {
         int drawCalls = 0;
         int instances = 0;
         int particles = 0;
+        int uploads = 0;      // buffer uploads this frame
+        size_t uploadedBytes = 0;
     };
-
-    // One drawn instance, as the shader reads it.
-    struct Instance {
-        glm::mat4 model;
-        Vec4 color;
-        Vec4 emission;  // rgb emission, w: the pattern (see Pattern)
-        Vec4 uv;        // xy scale, zw offset of "_MainTex"
-    };
-    enum Pattern { kPlain = 0, kStripes = 1, kChecker = 2, kRoad = 3, kBlob = 4, kParticle = 5, kOutline = 6 };
+    using Instance = SceneBatches::Instance;
 
     SceneRenderer() = default;
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Needs a current GL context.
+    // Needs a current GL context. After ContextLost, Init again once the context is back.
     bool Init(std::string& error);
+    // The GL context is gone, and every name it gave with it: forget them without deleting,
+    // and upload everything afresh after the next Init.
+    void ContextLost();
     // Clears to the camera's background and draws the scene into the current viewport.
     // dt advances the particles.
     void Render(Scene& scene, int width, int height, float dt) {
         Prepare(scene, width, height, dt);
         Submit();
     }
-    // The two halves: the CPU side (gather, batch, sort, fill the instance data) and the GL calls.
+    // The two halves: the CPU side (batches brought up to date, the frame's stream filled)
+    // and the GL calls.
     void Prepare(Scene& scene, int width, int height, float dt);
     void Submit();
     // The camera the scene is seen through: Camera::main, else the scene's first camera.
@@ -58,41 +58,56 @@ public:
 
     const Stats& LastStats() const { return stats; }
     ParticleField& Particles() { return particles; }
+    const SceneBatches& Batches() const { return batches; }
     // World height of the blob shadows: just above the roads and plazas (0.02 over the grass),
     // so that they do not fight with those surfaces for depth.
     float shadowHeight = 0.035f;
 
 private:
+    static constexpr int kBuckets = SceneBatches::kBuckets;
     struct Mesh {
-        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    struct Item {
-        int mesh;
-        float depth;
-        Instance instance;
+    // A buffer of instances cut into one region per bucket, each with a vertex array that
+    // reads its region, so drawing a bucket is one bind and one draw.
+    struct Regions {
+        GLuint buffer = 0;
+        size_t bytes = 0;  // allocated
+        std::array<size_t, kBuckets> offset{};    // in instances
+        std::array<size_t, kBuckets> capacity{};  // in instances
+        std::array<GLuint, kBuckets> vaos{};
+        bool laidOut = false;
+        bool stale = false;  // laid out anew; its vertex arrays point at the old regions
     };
-    void Collect(Scene& scene, const Camera& camera);
     struct Frame {
         bool hasCamera = false;
         int width = 0, height = 0;
         Vec4 background{0.0f};
         glm::mat4 viewProj{1.0f};
-        size_t shadowStart = 0, transparentStart = 0, sparkStart = 0;
+        size_t transparentStart = 0, sparkStart = 0;
     };
-    Frame frame;
-    void DrawRun(int mesh, const Instance* first, size_t count);
+    static int MeshOfBucket(int bucket);
+    void PointInstances(GLuint buffer, size_t byteOffset);
+    void MakeVertexArray(GLuint vao, int mesh, GLuint buffer, size_t instanceOffset);
+    void UploadStatic();
+    void UploadStream();
+    void Upload(GLuint buffer, size_t firstInstance, const Instance* data, size_t count);
+    void Draw(GLuint vao, int mesh, size_t count, size_t drawn);
+    void DrawRun(int mesh, size_t first, size_t count);
 
+    Frame frame;
     GLuint program = 0;
     GLint viewProjLoc = -1, lightDirLoc = -1, emissionScaleLoc = -1;
-    std::array<Mesh, 6> meshes{};
-    GLuint instanceBuffer = 0;
-    size_t instanceCapacity = 0;
-    std::array<std::vector<Instance>, 6> opaque;
-    std::vector<Instance> shadows;
-    std::vector<Item> transparent;
+    std::array<Mesh, SceneBatches::kMeshes> meshes{};
+    // Vertex arrays whose instance attributes are pointed per draw (see-through runs, particles).
+    std::array<GLuint, SceneBatches::kMeshes> runVaos{};
+    Regions statics;
+    Regions stream;
+    std::vector<Instance> streamData;  // moving regions, then see-through, then particles
     std::vector<Instance> sparks;
-    std::vector<Instance> scratch;
+    std::vector<uint32_t> runs;  // scratch: changed indices of a static bucket
+    SceneBatches batches;
     ParticleField particles;
     Stats stats;
 };

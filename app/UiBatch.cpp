@@ -2,13 +2,25 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "app/GlShader.h"
+#include "app/GlState.h"
 #include "app/UiIcons.h"
 #include "engine/core/Debug.h"
 
 namespace scoop {
+
 namespace {
+
+// The browser's start bakes only the glyphs its first frame shows, and the rest a few a frame
+// after it: baking them all is a good part of the start on a slow phone.
+#ifdef __EMSCRIPTEN__
+constexpr bool kGlyphsOnDemand = true;
+#else
+constexpr bool kGlyphsOnDemand = false;
+#endif
+constexpr int kGlyphsAheadPerFrame = 2;
 
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
@@ -92,9 +104,11 @@ UiBatch::~UiBatch() {
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
     glDeleteProgram(program);
+    GlState::Deleted();
 }
 
 bool UiBatch::Init(std::string& error) {
+    GlState::Forget();
     const std::string fragment = std::string(kFragment) + UiIcons::ShaderSource() + kFragmentMain;
     program = GlShader::Build(kVertex, fragment.c_str(), error);
     if (!program) return false;
@@ -104,7 +118,7 @@ bool UiBatch::Init(std::string& error) {
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glGenBuffers(1, &ibo);
-    glBindVertexArray(vao);
+    GlState::BindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -117,21 +131,33 @@ bool UiBatch::Init(std::string& error) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, attribs[i].size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(attribs[i].offset));
     }
-    glBindVertexArray(0);
+    GlState::BindVertexArray(0);
+    if (font.Baked()) {
+        font.Upload();
+        return true;
+    }
     const std::string fontPath = FontAtlas::FindDefaultFont();
     std::string fontError;
     if (fontPath.empty()) {
         Debug::Log("UI font DejaVuSans-Bold.ttf not found (install fonts-dejavu-core); text is not drawn");
-    } else if (!font.Load(fontPath, fontError)) {
+    } else if (!font.Load(fontPath, fontError, kGlyphsOnDemand)) {
         Debug::Log("UI font: " + fontError + "; text is not drawn");
     }
     return true;
+}
+
+void UiBatch::ContextLost() {
+    program = vao = vbo = ibo = 0;
+    indexCapacity = 0;
+    vertexCapacity = 0;
+    font.ContextLost();
 }
 
 void UiBatch::Begin(int w, int h) {
     width = std::max(1, w);
     height = std::max(1, h);
     vertices.clear();
+    font.BakeAhead(kGlyphsAheadPerFrame);
 }
 
 void UiBatch::Quad(Vec2 min, Vec2 max, Vec2 centre, Vec2 half, Vec4 color, Vec4 params, Vec2 uvMin, Vec2 uvMax) {
@@ -208,40 +234,79 @@ std::vector<std::u32string> UiBatch::WrapLines(std::u32string_view text, float m
     return lines;
 }
 
+const UiBatch::TextLayout& UiBatch::Layout(std::string_view utf8, float maxWidth, float pixelSize) {
+    uint64_t key = 1469598103934665603ull;  // FNV-1a over the text, then the box's width and the size
+    auto mix = [&key](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) key = (key ^ p[i]) * 1099511628211ull;
+    };
+    mix(utf8.data(), utf8.size());
+    mix(&maxWidth, sizeof maxWidth);
+    mix(&pixelSize, sizeof pixelSize);
+    TextLayout& t = layouts[key];
+    t.usedFrame = frame;
+    if (t.text == utf8 && t.maxWidth == maxWidth && t.pixelSize == pixelSize && !t.lines.empty()) return t;
+    t.text.assign(utf8);
+    t.maxWidth = maxWidth;
+    t.pixelSize = pixelSize;
+    t.lines.clear();
+    t.glyphs.clear();
+    t.kerning.clear();
+    for (const auto& line : WrapLines(FontAtlas::DecodeUtf8(utf8), maxWidth, pixelSize)) {
+        TextLayout::Line l{font.Measure(line, pixelSize), static_cast<uint32_t>(t.glyphs.size()),
+                           static_cast<uint32_t>(line.size())};
+        for (size_t i = 0; i < line.size(); ++i) {
+            t.glyphs.push_back(&font.Get(line[i]));
+            t.kerning.push_back(i + 1 < line.size() ? font.Kerning(line[i], line[i + 1]) : 0.0f);
+        }
+        t.lines.push_back(l);
+    }
+    return t;
+}
+
 void UiBatch::Text(std::string_view utf8, Vec2 min, Vec2 max, float pixelSize, Vec4 color, Align align) {
     if (!font.Loaded() || utf8.empty() || color.a <= 0.0f || pixelSize <= 0.5f) return;
     const float k = pixelSize / FontAtlas::kBakeSize;
-    const auto lines = WrapLines(FontAtlas::DecodeUtf8(utf8), max.x - min.x, pixelSize);
+    const TextLayout& layout = Layout(utf8, max.x - min.x, pixelSize);
     const float lineHeight = font.LineHeight() * k;
-    const float blockTop = (min.y + max.y) * 0.5f + lineHeight * static_cast<float>(lines.size()) * 0.5f;
+    const float blockTop = (min.y + max.y) * 0.5f + lineHeight * static_cast<float>(layout.lines.size()) * 0.5f;
     // Light text gets a dark rim; dark text needs none.
     const float luma = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
     const float rim = luma > 0.6f ? 0.12f : 0.0f;
     // The first line's glyph box (ascent to descent) centred in its line.
     float baseline = blockTop - (lineHeight + (font.Ascent() + font.Descent()) * k) * 0.5f;
-    for (const auto& line : lines) {
-        const float w = font.Measure(line, pixelSize);
+    for (const TextLayout::Line& line : layout.lines) {
+        const float w = line.width;
         float x = align == Align::Left ? min.x : align == Align::Right ? max.x - w : (min.x + max.x - w) * 0.5f;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const FontAtlas::Glyph& g = font.Get(line[i]);
+        for (uint32_t i = line.first; i < line.first + line.count; ++i) {
+            const FontAtlas::Glyph& g = *layout.glyphs[i];
             if (g.size.x > 0.0f) {
                 const Vec2 lo(x + g.offset.x * k, baseline - (g.offset.y + g.size.y) * k);
                 const Vec2 hi(x + (g.offset.x + g.size.x) * k, baseline - g.offset.y * k);
                 Quad(lo, hi, Vec2(0.0f), Vec2(0.0f), color, Vec4(1.0f, rim, 1.0f, 0.0f), g.uvMin, g.uvMax);
             }
             x += g.advance * k;
-            if (i + 1 < line.size()) x += font.Kerning(line[i], line[i + 1]) * k;
+            if (i + 1 < line.first + line.count) x += layout.kerning[i] * k;
         }
         baseline -= lineHeight;
     }
 }
 
-void UiBatch::End() { Flush(); }
+void UiBatch::End() {
+    Flush();
+    // Texts that changed (a counting score) leave their old layouts behind: drop those unused
+    // for a while, now and then.
+    if (++frame % kTextKeepFrames == 0) {
+        for (auto it = layouts.begin(); it != layouts.end();) {
+            it = frame - it->second.usedFrame > kTextKeepFrames ? layouts.erase(it) : std::next(it);
+        }
+    }
+}
 
 void UiBatch::Flush() {
     if (vertices.empty()) return;
     const size_t quads = vertices.size() / 4;
-    glBindVertexArray(vao);
+    GlState::BindVertexArray(vao);
     if (quads * 6 > indexCapacity) {
         indexCapacity = std::max(quads * 6, indexCapacity * 2);
         std::vector<uint32_t> indices(indexCapacity);
@@ -254,20 +319,23 @@ void UiBatch::Flush() {
                      GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
-    glUseProgram(program);
+    // One buffer kept and written in place: a new store each frame is an allocation in the driver.
+    if (vertices.size() > vertexCapacity) {
+        vertexCapacity = std::max(vertices.size(), vertexCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
+    GlState::UseProgram(program);
     glUniform2f(screenLoc, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(atlasLoc, 0);
     glUniform1f(edgeLoc, static_cast<float>(FontAtlas::kOnEdge) / 255.0f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, font.Texture());
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GlState::BindTexture(font.Texture());
+    GlState::Enable(GL_DEPTH_TEST, false);
+    GlState::Enable(GL_CULL_FACE, false);
+    GlState::Enable(GL_BLEND, true);
+    GlState::AlphaBlending();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++drawCalls;
-    glBindVertexArray(0);
     vertices.clear();
 }
 

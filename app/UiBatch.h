@@ -3,7 +3,9 @@
 #include "app/GlApi.h"
 
 #include <string>
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/FontAtlas.h"
@@ -31,7 +33,10 @@ public:
     UiBatch(const UiBatch&) = delete;
     UiBatch& operator=(const UiBatch&) = delete;
 
+    // Needs a current GL context; again after ContextLost once the context is back (the font
+    // is baked once and only uploaded again).
     bool Init(std::string& error);
+    void ContextLost();
     FontAtlas& Font() { return font; }
 
     void Begin(int width, int height);
@@ -55,17 +60,39 @@ private:
         Vec4 params;  // mode (0 shape, 1 text, 1 + icon id), radius or outline, radial fill amount, radial origin
         Vec2 uv;
     };
+    // A text as laid out in a box of one width at one size: its lines, their widths and each
+    // glyph with the kerning after it. Laid out once and kept while it is drawn, since the
+    // decoding, wrapping and kerning cost far more than drawing the glyphs.
+    struct TextLayout {
+        std::string text;
+        float maxWidth = 0.0f;
+        float pixelSize = 0.0f;
+        uint64_t usedFrame = 0;
+        struct Line {
+            float width;
+            uint32_t first, count;
+        };
+        std::vector<Line> lines;
+        std::vector<const FontAtlas::Glyph*> glyphs;
+        std::vector<float> kerning;  // after each glyph, in bake pixels; 0 after a line's last
+    };
     void Quad(Vec2 min, Vec2 max, Vec2 centre, Vec2 half, Vec4 color, Vec4 params, Vec2 uvMin, Vec2 uvMax);
     void Flush();
     std::vector<std::u32string> WrapLines(std::u32string_view text, float maxWidth, float pixelSize) const;
+    const TextLayout& Layout(std::string_view utf8, float maxWidth, float pixelSize);
 
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
     GLint screenLoc = -1, atlasLoc = -1, edgeLoc = -1;
     size_t indexCapacity = 0;
+    size_t vertexCapacity = 0;  // of vbo, in vertices
     std::vector<Vertex> vertices;
     FontAtlas font;
     int width = 1, height = 1;
     int drawCalls = 0;
+    // By a hash of text, width and size; a layout not drawn for kTextKeepFrames is dropped.
+    std::unordered_map<uint64_t, TextLayout> layouts;
+    uint64_t frame = 0;
+    static constexpr uint64_t kTextKeepFrames = 120;
 };
 
 }  // namespace scoop

@@ -1,7 +1,11 @@
 #include "app/UiRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "app/UiBatch.h"
 #include "app/UiIcons.h"
@@ -17,12 +21,55 @@ float UiRenderer::SpriteRadius(const char* sprite, float width, float height, fl
     return std::min(36.0f * scale, 0.5f * std::min(width, height));
 }
 
+namespace {
+
+// The UI components of a node, found in one pass over its components: asking for each type
+// in turn tries a cast of every component per type. What each component type is, is worked
+// out once per type.
+struct UiParts {
+    UiRect* rect = nullptr;
+    UiButton* button = nullptr;
+    UiImage* image = nullptr;
+    UiText* text = nullptr;
+};
+
+enum : uint8_t { kRect = 1, kButton = 2, kImage = 4, kText = 8 };
+
+uint8_t KindOf(Behaviour& c) {
+    static std::vector<std::pair<const std::type_info*, uint8_t>> known;
+    const std::type_info* type = &typeid(c);
+    for (const auto& k : known) {
+        if (k.first == type) return k.second;
+    }
+    const uint8_t kind = (dynamic_cast<UiRect*>(&c) ? kRect : 0) | (dynamic_cast<UiButton*>(&c) ? kButton : 0) |
+                         (dynamic_cast<UiImage*>(&c) ? kImage : 0) | (dynamic_cast<UiText*>(&c) ? kText : 0);
+    known.emplace_back(type, kind);
+    return kind;
+}
+
+// The first of each, as GetComponent would find it.
+UiParts PartsOf(const Node& node) {
+    UiParts p;
+    for (const auto& c : node.Components()) {
+        const uint8_t kind = KindOf(*c);
+        if (!kind) continue;
+        if ((kind & kRect) && !p.rect) p.rect = static_cast<UiRect*>(c.get());
+        if ((kind & kButton) && !p.button) p.button = static_cast<UiButton*>(c.get());
+        if ((kind & kImage) && !p.image) p.image = static_cast<UiImage*>(c.get());
+        if ((kind & kText) && !p.text) p.text = static_cast<UiText*>(c.get());
+    }
+    return p;
+}
+
+}  // namespace
+
 void UiRenderer::DrawNode(Node& node, UiBatch& batch, float scale) {
     if (!node.ActiveInHierarchy()) return;
-    if (UiRect* rect = node.GetComponent<UiRect>()) {
+    const UiParts parts = PartsOf(node);
+    if (UiRect* rect = parts.rect) {
         Vec2 lo = rect->screenMin;
         Vec2 hi = rect->screenMax;
-        UiButton* button = node.GetComponent<UiButton>();
+        UiButton* button = parts.button;
         const bool pressed = button && button->Enabled() && button->pressed && button->interactable;
         // A pressed button sinks a little and darkens; a disabled one greys out.
         if (pressed) {
@@ -30,7 +77,7 @@ void UiRenderer::DrawNode(Node& node, UiBatch& batch, float scale) {
             lo += sink;
             hi += sink;
         }
-        if (UiImage* img = node.GetComponent<UiImage>(); img && img->Enabled()) {
+        if (UiImage* img = parts.image; img && img->Enabled()) {
             Vec4 color = img->color;
             if (pressed) color = Vec4(Vec3(color) * 0.78f, color.a);
             if (button && button->Enabled() && !button->interactable) color = Vec4(Vec3(color) * 0.55f + 0.2f, color.a);
@@ -47,7 +94,7 @@ void UiRenderer::DrawNode(Node& node, UiBatch& batch, float scale) {
                 batch.Shape(lo, hi, color, radius, fill);
             }
         }
-        if (UiText* text = node.GetComponent<UiText>(); text && text->Enabled() && !text->text.empty()) {
+        if (UiText* text = parts.text; text && text->Enabled() && !text->text.empty()) {
             batch.Text(text->text, lo, hi, text->fontSize * scale, text->color, static_cast<UiBatch::Align>(text->alignment));
         }
     }
@@ -55,7 +102,8 @@ void UiRenderer::DrawNode(Node& node, UiBatch& batch, float scale) {
 }
 
 void UiRenderer::Draw(Scene& scene, UiBatch& batch) {
-    auto canvases = scene.FindComponents<Canvas>();
+    static std::vector<Canvas*> canvases;  // kept, so that a frame does not allocate
+    scene.FindComponents(canvases);
     // A canvas inside another is drawn as part of it.
     canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
                                   [](Canvas* c) {

@@ -7,6 +7,7 @@
 #include "app/AudioDevice.h"
 #include "app/BridgeHaptics.h"
 #include "app/DesktopBridge.h"
+#include "app/GlState.h"
 #include "app/Screenshot.h"
 #include "app/UiRenderer.h"
 #include "engine/audio/AudioBackend.h"
@@ -42,7 +43,7 @@ WindowedGame::~WindowedGame() {
 bool WindowedGame::Open(const Options& o, std::string& error) {
     options = o;
     if (!window.Open(options.window, error)) return false;
-    if (!renderer.Init(error) || !ui.Init(error)) return false;
+    if (!InitGl(error)) return false;
     if (options.openAudio) AudioDevice::Open();
     if (options.installSdk) {
         std::unique_ptr<SdkHost> host;
@@ -74,6 +75,24 @@ bool WindowedGame::Open(const Options& o, std::string& error) {
     if (options.replayer) options.replayer->Attach(engine);
     lastTicks = SDL_GetPerformanceCounter();
     open = true;
+    return true;
+}
+
+bool WindowedGame::InitGl(std::string& error) {
+    return renderer.Init(error) && sceneTarget.Init(error) && ui.Init(error);
+}
+
+void WindowedGame::GlContextLost() {
+    glLost = true;
+    renderer.ContextLost();
+    sceneTarget.ContextLost();
+    ui.ContextLost();
+}
+
+bool WindowedGame::GlContextRestored(std::string& error) {
+    if (!glLost) return true;
+    if (!InitGl(error)) return false;
+    glLost = false;
     return true;
 }
 
@@ -161,17 +180,18 @@ bool WindowedGame::Frame() {
         fpsReadout = Ref<Node>(scene->FindPath("HUD/FPS"));
     }
     if (Node* fps = fpsReadout.Get(); fps && fps->ActiveSelf() != options.showStats) fps->SetActive(options.showStats);
-    ui.ResetStats();
-    if (scene) {
-        renderer.Render(*scene, size.x, size.y, running ? frameTime : 0.0f);
+    // Without a context there is nothing to draw with; the game goes on and draws again
+    // once the context is back.
+    if (!glLost) {
+        ui.ResetStats();
+        if (scene) DrawScene(*scene, size, running ? frameTime : 0.0f);
+        GlState::Viewport(size.x, size.y);
         ui.Begin(size.x, size.y);
-        UiRenderer::Draw(*scene, ui);
-    } else {
-        ui.Begin(size.x, size.y);
+        if (scene) UiRenderer::Draw(*scene, ui);
+        DrawOverlays(frameTime);
+        ui.End();
+        drawCalls = renderer.LastStats().drawCalls + ui.DrawCalls();
     }
-    DrawOverlays(frameTime);
-    ui.End();
-    drawCalls = renderer.LastStats().drawCalls + ui.DrawCalls();
     // Between frames, so a recording handed out ends on a whole one.
     ReplayExport::RunRequested();
     return true;
@@ -201,6 +221,22 @@ bool WindowedGame::Advance(float frameTime) {
     return running;
 }
 
+void WindowedGame::DrawScene(Scene& scene, glm::ivec2 size, float dt) {
+    const float budget = RenderScale::Within(options.sceneBudget, size, window.WindowSize());
+    const glm::ivec2 scaled = RenderScale::SceneSize(size, budget * sceneFactor);
+    // The picture keeps the room of the whole budget, so stepping below it costs no new one.
+    if (scaled != size && sceneTarget.Bind(scaled, RenderScale::SceneSize(size, budget))) {
+        renderer.Render(scene, scaled.x, scaled.y, dt);
+        sceneTarget.DrawToScreen(size);
+        sceneSize = scaled;
+    } else {
+        GlState::BindFramebuffer(0);
+        renderer.Render(scene, size.x, size.y, dt);
+        sceneSize = size;
+    }
+    sceneScale = size.x > 0 ? static_cast<float>(sceneSize.x) / static_cast<float>(size.x) : 1.0f;
+}
+
 void WindowedGame::DrawOverlays(float) {
     const Vec2 size(window.DrawableSize());
     const float u = std::min(size.x / 1080.0f, size.y / 1920.0f);
@@ -224,12 +260,12 @@ void WindowedGame::DrawOverlays(float) {
     if (options.showStats) {
         const auto& s = renderer.LastStats();
         char line[128];
-        std::snprintf(line, sizeof line, "%.1f ms  %d draws  %d objects", static_cast<double>(smoothedFrameMs),
-                      drawCalls, s.instances);
+        std::snprintf(line, sizeof line, "%.1f ms  %d draws  %d objects  scene %.2fx", static_cast<double>(smoothedFrameMs),
+                      drawCalls, s.instances, static_cast<double>(sceneScale));
         // Below a notch, right of a rounded corner.
         const Vec2 at(Screen::safeInsets.left, size.y - Screen::safeInsets.top);
-        ui.Shape({at.x, at.y - 64.0f * u}, {at.x + 620.0f * u, at.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
-        ui.Text(line, {at.x + 16.0f * u, at.y - 64.0f * u}, {at.x + 620.0f * u, at.y}, 36.0f * u, Vec4(1.0f),
+        ui.Shape({at.x, at.y - 64.0f * u}, {at.x + 900.0f * u, at.y}, Vec4(0.0f, 0.0f, 0.0f, 0.45f), 0.0f);
+        ui.Text(line, {at.x + 16.0f * u, at.y - 64.0f * u}, {at.x + 900.0f * u, at.y}, 36.0f * u, Vec4(1.0f),
                 UiBatch::Align::Left);
     }
 }

@@ -8,7 +8,9 @@
 
 #include "app/FrameLimiter.h"
 #include "app/InputRouter.h"
+#include "app/RenderScale.h"
 #include "app/SceneRenderer.h"
+#include "app/SceneTarget.h"
 #include "app/SdlWindow.h"
 #include "app/UiBatch.h"
 #include "engine/core/Input.h"
@@ -45,6 +47,8 @@ public:
         // Makes one vibrator bridge; unset means the desktop's (SDL rumble).
         std::function<std::unique_ptr<AndroidBridge>()> makeVibrator;
         bool showStats = false;
+        // The 3D scene's pixel budget (the HUD always has the screen's resolution).
+        RenderScale::Budget sceneBudget;
         // Records the game: begun and finished by the caller, who keeps it while the game lives.
         Recorder* recorder = nullptr;
         // Plays a recording instead of the platform's input and clock (the SDK's screens close
@@ -72,6 +76,7 @@ public:
     // The frame drawn by the last Frame(), RGB rows top to bottom.
     std::vector<uint8_t> ReadPixels() const;
     bool Paused() const { return paused; }
+    bool InBackground() const { return inBackground; }
     void SetPaused(bool p) { paused = p; }
     // Focus lost or gone to the background: pause, mute, then onBackground.
     void EnterBackground();
@@ -91,6 +96,17 @@ public:
     void SetSafeArea(const ScreenInsets& insets) { options.safeArea = insets; }
     const ScreenInsets& SafeArea() const { return options.safeArea; }
 
+    // The scene's scale below its budget (RenderScale's steps, 1 by default).
+    void SetSceneScaleFactor(float factor) { sceneFactor = factor; }
+    // The scale the scene was last drawn at (its pixels over the screen's, along a side) and its size.
+    float SceneScale() const { return sceneScale; }
+    glm::ivec2 SceneSize() const { return sceneSize; }
+    // The GL context was lost (the browser took it back) or is back: every GL object is made
+    // again, from what the game holds, which the loss does not touch.
+    void GlContextLost();
+    bool GlContextRestored(std::string& error);
+    bool GlContextIsLost() const { return glLost; }
+
     Engine& GetEngine() { return engine; }
     SdlWindow& Window() { return window; }
     SceneRenderer& Renderer() { return renderer; }
@@ -103,16 +119,23 @@ private:
     const Scene* fpsScene = nullptr;
     Ref<Node> fpsReadout;
     void HandleEvents();
+    void DrawScene(Scene& scene, glm::ivec2 size, float dt);
     // The platform's pointers to the SDK's screens or the game, the SDK's tick, the game's step;
     // true when the game stepped.
     bool Advance(float frameTime);
     void DrawOverlays(float frameTime);
+    bool InitGl(std::string& error);
 
     Engine& engine;
     Options options;
     SdlWindow window;
     SceneRenderer renderer;
+    SceneTarget sceneTarget;
     UiBatch ui;
+    float sceneFactor = 1.0f;
+    float sceneScale = 1.0f;
+    glm::ivec2 sceneSize{0};
+    bool glLost = false;
     InputRouter input;
     FrameLimiter limiter;
     AppSdkHost* sdkHost = nullptr;  // owned by the installed SDK

@@ -1,6 +1,6 @@
 // The renderer's CPU cost per frame (draw submission, not the GPU's work) on a town-sized
-// scene with a HUD and on the first real level, and the frame rates Mesa's software renderer
-// reaches at 720 x 1280.
+// scene with a HUD and on levels 1 and 24 while the bot plays, the window's whole frame on
+// those levels, and the frame rates Mesa's software renderer reaches at 720 x 1280.
 // Needs a display: it starts its own Xvfb and skips when there is none.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -13,6 +13,7 @@
 
 #include "app/UiBatch.h"
 #include "app/UiRenderer.h"
+#include "app/WindowedBot.h"
 #include "app/WindowedGame.h"
 #include "bot/GameStart.h"
 #include "engine/core/Paths.h"
@@ -191,29 +192,34 @@ void BM_SoftwareFramesPerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFramesPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// The first real level, opened as the game opens it (its own scratch save), after a second of
-// play so that the HUD, the tutorial and the truck are settled. Runs after the town cases.
-Fixture* LevelOne() {
-    static bool tried = false;
-    static bool ok = false;
+// A real level, opened as the game opens it (its own scratch save), with the player bot at
+// the controls and two seconds of play behind it, so that the HUD, the truck and the
+// townsfolk are under way. Runs after the town cases; each level case opens its level.
+Fixture* Level(int level) {
+    static int open = -1;
+    static std::unique_ptr<WindowedBot> bot;
     Fixture& f = Shared();
-    if (tried) return ok ? &f : nullptr;
-    tried = true;
     if (!f.game) return nullptr;
+    if (open == level) return &f;
+    bot.reset();
     static std::string dir = (std::filesystem::temp_directory_path() / "scoop-render-bench-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) return nullptr;
+    static bool made = mkdtemp(dir.data()) != nullptr;
+    if (!made) return nullptr;
+    std::filesystem::remove(std::filesystem::path(dir) / "data.qnd");
     Paths::SetPersistentDataPath(dir);
     RegisterGameComponents();
-    if (!GameStart::OpenFirstScene(*f.engine, 0, f.error)) return nullptr;
-    for (int i = 0; i < 60; ++i) f.engine->Step(1.0f / 60.0f);
-    ok = true;
+    if (!GameStart::OpenFirstScene(*f.engine, level, f.error)) return nullptr;
+    bot = std::make_unique<WindowedBot>(*f.game);
+    for (int i = 0; i < 120; ++i) f.game->Frame();
+    open = level;
     return &f;
 }
 
-void BM_LevelOneSubmission(benchmark::State& state) {
-    Fixture* f = LevelOne();
+// The renderer's and the HUD's CPU work and GL calls for one frame of the level as it stands.
+void BM_LevelSubmission(benchmark::State& state) {
+    Fixture* f = Level(static_cast<int>(state.range(0)));
     if (!f) {
-        state.SkipWithError("level 1 did not open");
+        state.SkipWithError("the level did not open");
         return;
     }
     Scene& scene = *f->engine->ActiveScene();
@@ -234,11 +240,32 @@ void BM_LevelOneSubmission(benchmark::State& state) {
     state.counters["drawCalls"] = f->game->Renderer().LastStats().drawCalls + ui.DrawCalls();
     state.counters["instances"] = f->game->Renderer().LastStats().instances;
 }
-BENCHMARK(BM_LevelOneSubmission)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelSubmission)->Arg(0)->Arg(23)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Whole frames of the level under llvmpipe: events, the game's step, drawing, presenting.
+// The window's CPU time per frame while the bot plays the level: events, the game's step,
+// drawing and the HUD, as the player's frame costs it (llvmpipe's shading of the vertices
+// runs on this thread too; its rasterizer threads and glFinish stay out).
+void BM_LevelFrame(benchmark::State& state) {
+    Fixture* f = Level(static_cast<int>(state.range(0)));
+    if (!f) {
+        state.SkipWithError("the level did not open");
+        return;
+    }
+    for (auto _ : state) {
+        f->game->Frame();
+        state.PauseTiming();
+        f->game->Present();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["drawCalls"] = f->game->LastDrawCalls();
+    state.counters["uploadedKB"] = static_cast<double>(f->game->Renderer().LastStats().uploadedBytes) / 1024.0;
+}
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(23)->Unit(benchmark::kMillisecond)->MinTime(5.0)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Whole frames of the first level under llvmpipe: events, the game's step, drawing, presenting.
 void BM_LevelOneSoftwareFramesPerSecond(benchmark::State& state) {
-    Fixture* f = LevelOne();
+    Fixture* f = Level(0);
     if (!f) {
         state.SkipWithError("level 1 did not open");
         return;

@@ -10,12 +10,17 @@
 namespace scoop {
 
 bool GameStart::OpenFirstScene(Engine& engine, std::optional<int> level, std::string& error) {
+    int scene = 0;
+    return PrepareFirstScene(engine, level, scene, error) && engine.LoadSceneNow(scene, error);
+}
+
+bool GameStart::PrepareFirstScene(Engine& engine, std::optional<int> level, int& scene, std::string& error) {
     if (!engine.LoadSceneList(error)) return false;
     const auto materials = engine.ContentDir() / "materials.json";
     if (std::filesystem::exists(materials) && !MaterialLibrary::Load(materials, error)) return false;
 
     GameData data = SaveSystem::Load();
-    int scene = data.localLevel;
+    scene = data.localLevel;
     if (level) {
         if (*level < 0 || *level >= engine.SceneCount()) {
             error = "--level " + std::to_string(*level) + ": the game has scenes 0 to " +
@@ -29,7 +34,7 @@ bool GameStart::OpenFirstScene(Engine& engine, std::optional<int> level, std::st
     }
     // The controller's own rule for a stored scene past the list; it redirects there anyway.
     if (scene < 0 || scene >= engine.SceneCount()) scene = engine.SceneCount() > 1 ? 1 : 0;
-    return engine.LoadSceneNow(scene, error);
+    return true;
 }
 
 }  // namespace scoop

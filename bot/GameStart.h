@@ -19,6 +19,9 @@ public:
     // the save holds. False with a reason when the content does not load or the level is not
     // one of the scenes.
     static bool OpenFirstScene(Engine& engine, std::optional<int> level, std::string& error);
+    // All of OpenFirstScene but the load itself: gives the scene to open, for a runner that
+    // must wait for that scene's files before it opens it (the browser's).
+    static bool PrepareFirstScene(Engine& engine, std::optional<int> level, int& scene, std::string& error);
 };
 
 }  // namespace scoop

@@ -30,8 +30,13 @@ target_include_directories(scoop::recast SYSTEM INTERFACE "${web_prefix}/include
 target_link_libraries(scoop::recast INTERFACE
   "${web_prefix}/lib/libDetourCrowd.a" "${web_prefix}/lib/libDetour.a" "${web_prefix}/lib/libRecast.a")
 
-# The scene and animation loaders catch the JSON parser's errors.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# emcc runs Debian's JavaScript optimiser when it links, which needs Debian's node packages;
+# set here, a rebuild with plain `cmake --build` finds them too.
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# Exceptions (the scene and animation loaders catch the JSON parser's errors), SIMD and the
+# optimisation level.
+include(${CMAKE_CURRENT_LIST_DIR}/WebFlags.cmake)
 # libc++ 13 has coroutines only as <experimental/coroutine> (engine/core/Coroutine.h picks it).
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -36,8 +36,14 @@ void SceneTransition::SwitchToScene(int sceneBuildIndex) {
         SceneManager::LoadScene(sceneBuildIndex);
         return;
     }
+    Cover(SceneManager::LoadSceneAsync(sceneBuildIndex));
+}
+
+void SceneTransition::Cover(std::shared_ptr<AsyncSceneLoad> load) {
+    SceneTransition* overlay = instance.Get();
+    // Uncovered, the load switches by itself once it is done.
+    if (!overlay || !load) return;
     if (Animator* a = overlay->_animator.Get()) a->SetTrigger("StartScene");
-    auto load = SceneManager::LoadSceneAsync(sceneBuildIndex);
     load->allowSceneActivation = false;
     overlay->loadingSceneOperation = std::move(load);
 }

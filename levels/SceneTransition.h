@@ -28,6 +28,9 @@ public:
     void Update() override;
 
     static void SwitchToScene(int sceneBuildIndex);
+    // Covers a load already under way the way SwitchToScene covers its own (the browser's
+    // levels, whose files are still arriving when the map chooses them).
+    static void Cover(std::shared_ptr<AsyncSceneLoad> load);
     // Called by the overlay's closing animation when it has ended.
     void OnAnimationOver();
 

@@ -182,7 +182,11 @@ Recorder::~Recorder() {
 bool Recorder::Begin(std::string& error) {
     Recording::Header& h = frames->start.header;
     h.build = BuildInfo::Version();
-    if (!options.hashContentLate && !ContentHash::Of(options.contentDir, h.contentHash, error)) return false;
+    if (options.contentHash) {
+        h.contentHash = *options.contentHash;
+    } else if (!options.hashContentLate && !ContentHash::Of(options.contentDir, h.contentHash, error)) {
+        return false;
+    }
     h.seed = options.seed;
     h.level = options.level;
     h.startScreen = options.startScreen;
@@ -233,7 +237,7 @@ void Recorder::Background(bool entering) {
 }
 
 Recording Recorder::Snapshot() const {
-    if (options.hashContentLate && !contentHashed) {
+    if (options.hashContentLate && !contentHashed && !options.contentHash) {
         std::string error;
         contentHashed = ContentHash::Of(options.contentDir, frames->start.header.contentHash, error);
     }

@@ -42,6 +42,9 @@ public:
         // The content's hash taken when the recording is first handed out, not at Begin: the
         // browser's content never changes under it, and its start stays quick.
         bool hashContentLate = false;
+        // The content's hash as given instead of taken from contentDir: the browser's content
+        // folder holds only the packs that have arrived, and its build knows the whole one's.
+        std::optional<uint64_t> contentHash = std::nullopt;
     };
 
     explicit Recorder(Options options);

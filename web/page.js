@@ -1,7 +1,11 @@
-// Starts the game: the save storage (IndexedDB) loaded into /persistent, then the game module
-// with the query (?level=N, ?bot=1, ?seed=N) as its arguments. window.scoop is the page's face
-// for tests. web/screens.js lays out the game's frame and shows the screens for what the
-// browser lacks.
+// Starts the game: the loader (web/loader.js) fetches what the first frame needs behind the
+// loading screen, the save storage (IndexedDB) is loaded into /persistent, then the game
+// module starts with the query (?level=N, ?bot=1, ?seed=N) as its arguments. After the first
+// frame the service worker (web/offline.js) keeps the game for offline play. window.scoop is
+// the page's face for tests. web/screens.js lays out the game's frame and shows the screens
+// for what the browser lacks.
+import { startLoading } from './loader.js';
+import { goOffline, hurryNewBuild } from './offline.js';
 import * as screens from './screens.js';
 
 const message = document.getElementById('message');
@@ -14,9 +18,16 @@ for (const name of ['level', 'seed']) {
   if (query.has(name)) args.push('--' + name, query.get(name));
 }
 if (query.get('bot') === '1') args.push('--bot');
+// Each frame one 60th of a second of game, however long it took: the benchmark's frame as on a
+// phone that holds 60 frames a second, where a machine without a GPU draws far fewer.
+if (query.get('steady') === '1') args.push('--steady');
 
+const assets = JSON.parse(document.getElementById('scoop-assets').textContent);
 const scoop = {
   loadMs: null,        // navigation start to the first frame drawn
+  build: assets.version,
+  stamp: assets.stamp,
+  failure: null,       // a download that waits for the player: {what, retry(), back()}
   syncs: 0,            // completed writes of /persistent to IndexedDB
   syncing: false,
   syncFailures: 0,     // writes that failed or never finished
@@ -72,6 +83,18 @@ let syncRound = 0;
 // write is said on the page and tried again at the next save, on a fresh connection (storage
 // cleared while the page is open leaves the old one closed for good); the next write that works
 // puts everything back.
+// Once the service worker holds every level, they go into the game's file system one at a
+// time while the browser is idle, so that a level chosen on the map opens at once instead of
+// behind the loading overlay. They come from the worker's cache, not the network.
+async function prefetchLevels(content, assets, scoop) {
+  const idle = () => new Promise((resolve) => (window.requestIdleCallback
+    ? window.requestIdleCallback(resolve, { timeout: 2000 }) : setTimeout(resolve, 50)));
+  for (let i = 0; i < assets.levels.length; ++i) {
+    await idle();
+    if (await content.prefetch(i)) scoop.offline.levelsOnHand += 1;
+  }
+}
+
 function sync() {
   if (!module || storageUnread) return;
   if (scoop.syncing) {
@@ -115,16 +138,23 @@ function sync() {
   }
 }
 
+// A new build found at an earlier start plays from this one on; its worker may take charge.
+hurryNewBuild();
 const missing = screens.missingFeature();
 if (missing) {
   scoop.errors.push('missing ' + missing);
   message.style.display = 'none';
   screens.showFailure(missing);
 } else try {
+  // The game opens the level the query names, or the saved one (level 1 on a first visit).
+  const level = Number.parseInt(query.get('level'), 10);
+  const loading = startLoading(assets, Number.isInteger(level) && level >= 0 ? level : 0);
+  await loading.gameScript;
   module = await createScoop({
     canvas,
     arguments: args,
     scoopSync: sync,
+    ...loading.moduleOptions,
     scoopLayout: screens.startLayout(canvas),
     scoopNote: note,
     print: (t) => console.log(t),
@@ -144,19 +174,23 @@ if (missing) {
         }
         m.removeRunDependency('scoop-storage');
       });
-    }],
+    }, loading.preRun],
     // The last replay file handed out, for the tests.
     onReplaySaved: (bytes, name) => { scoop.lastReplay = { name, size: bytes.length }; },
     onFirstFrame: () => {
       scoop.loadMs = performance.now();
       message.style.display = 'none';
+      loading.firstFrame();
+      goOffline(scoop, assets, () => prefetchLevels(loading.content, assets, scoop));
     },
     onAbort: (what) => fail('The game stopped: ' + what),
   });
   scoop.status = () => screens.status(JSON.parse(module.UTF8ToString(module._scoop_status_json())), module);
   scoop.sync = sync;
   scoop.background = () => module._scoop_background();
+  scoop.takeFrameTimes = () => JSON.parse(module.UTF8ToString(module._scoop_take_frame_times()));
   scoop.saveReplay = () => module._scoop_save_replay();
+  scoop.chooseLevel = (index) => module._scoop_choose_level(index);
   scoop.fs = module.FS;
   // A closed tab or a page sent away still writes the last save.
   addEventListener('pagehide', sync);

@@ -96,6 +96,27 @@ mergeInto(LibraryManager.library, {
     setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
   },
 
+  // The page's content loader (web/content.js) fetches a level's pack when it is first asked for.
+  scoop_web_scene_request: function (index, share, error, errorSize) {
+    var content = Module['scoopContent'];
+    if (!content) return 1;
+    var a = content.request(index);
+    HEAPF32[share >> 2] = a.share;
+    if (a.error) stringToUTF8(a.error, error, errorSize);
+    return a.onHand ? 1 : a.failed ? -1 : 0;
+  },
+
+  // 1 once the sounds' pack is in the content folder (it comes after the first frame).
+  scoop_web_sounds_ready: function () {
+    var content = Module['scoopContent'];
+    return !content || content.soundsOnHand() ? 1 : 0;
+  },
+
+  // The whole content's hash, from the build (web/dist.mjs), for the game's recording.
+  scoop_web_content_hash: function (out, size) {
+    stringToUTF8(Module['scoopContentHash'] || '', out, size);
+  },
+
   scoop_web_first_frame: function () {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },

@@ -1,5 +1,6 @@
 # The browser build: the same platform library as the desktop's, the browser's main and its
-# bridges, linked into scoop.js + scoop.wasm + scoop.data (content and font) for web/index.html.
+# bridges, linked into scoop.js + scoop.wasm; web/dist.mjs then writes the deployable folder
+# (the content in packs, the page, the service worker, compressed twins) to SCOOP_WEB_OUT.
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.cpp)
 list(REMOVE_ITEM web_sources ${CMAKE_CURRENT_SOURCE_DIR}/web/WebMain.cpp)
 add_library(scoop_app STATIC ${app_lib_sources} ${web_sources})
@@ -23,11 +24,37 @@ target_link_options(scoop PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createScoop
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # The renderer needs no WebGL extension: enabling them all costs the start time.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
   -sENVIRONMENT=web
   -lidbfs.js
-  "SHELL:-sEXPORTED_FUNCTIONS=_main,_scoop_status_json,_scoop_background,_scoop_save_replay"
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_scoop_status_json,_scoop_background,_scoop_save_replay,_scoop_take_frame_times,_scoop_choose_level"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/platform.js"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${scoop_font}@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/platform.js")
 set_property(TARGET scoop APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/platform.js")
+# Function names kept in scoop.wasm, for a browser profile: cmake -DSCOOP_WEB_PROFILE=ON.
+option(SCOOP_WEB_PROFILE "Keep function names in scoop.wasm for profiling" OFF)
+if(SCOOP_WEB_PROFILE)
+  target_link_options(scoop PRIVATE --profiling-funcs)
+endif()
+
+# The deployable folder. The content goes in packs the page fetches (the first level's before
+# the first frame, the others when the game asks for them), so nothing of it is linked in.
+find_program(SCOOP_NODE node REQUIRED)
+set(SCOOP_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "where the deployable browser build goes")
+file(GLOB_RECURSE web_content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+file(GLOB web_page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.js ${CMAKE_SOURCE_DIR}/web/*.mjs
+  ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/icons/*.png)
+set(web_dist_args --game ${CMAKE_BINARY_DIR}/out --content ${CMAKE_SOURCE_DIR}/content --font ${scoop_font}
+  --page ${CMAKE_SOURCE_DIR}/web --out ${SCOOP_WEB_OUT})
+# The same arguments for the browser tests that write builds of their own (a new build
+# replacing an old one).
+list(JOIN web_dist_args "\", \"" web_dist_json)
+file(WRITE ${CMAKE_BINARY_DIR}/web-dist-args.json "[\"${web_dist_json}\"]\n")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web-dist.stamp
+  COMMAND ${SCOOP_NODE} ${CMAKE_SOURCE_DIR}/web/dist.mjs ${web_dist_args}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-dist.stamp
+  DEPENDS scoop ${web_content} ${web_page} ${scoop_font}
+  COMMENT "Writing the browser build to ${SCOOP_WEB_OUT}"
+  VERBATIM)
+add_custom_target(web_dist ALL DEPENDS ${CMAKE_BINARY_DIR}/web-dist.stamp)

@@ -53,8 +53,22 @@ std::unique_ptr<Scene> Engine::BuildScene(int index, std::string& error) {
                 " scenes)";
         return nullptr;
     }
+    if (SceneFiles::Arrival arrival; !FilesOnHand(index, arrival)) {
+        error = "scene " + std::to_string(index) + ": its files have not arrived" +
+                (arrival.failed ? ": " + arrival.error : std::string());
+        return nullptr;
+    }
     SceneLoader loader(templates);
     return loader.LoadFile(sceneFiles[static_cast<size_t>(index)], index, error);
+}
+
+bool Engine::FilesOnHand(int index, SceneFiles::Arrival& arrival) {
+    if (!files || index < 0 || index >= SceneCount()) {
+        arrival.onHand = true;
+        return true;
+    }
+    arrival = files->Request(index);
+    return arrival.onHand;
 }
 
 bool Engine::LoadSceneNow(int index, std::string& error) {
@@ -99,7 +113,16 @@ void Engine::AdvanceAsync() {
     AsyncJob& job = *async;
     // Building takes a frame of its own so that a loading screen shows progress first.
     if (job.stage == 0) {
-        job.status->progress = 0.1f;
+        if (SceneFiles::Arrival arrival; !FilesOnHand(job.status->sceneIndex, arrival)) {
+            if (arrival.failed) {
+                FailAsync("scene " + std::to_string(job.status->sceneIndex) +
+                          ": its files could not be fetched: " + arrival.error);
+                return;
+            }
+            job.status->progress = kArrivalShare * std::clamp(arrival.share, 0.0f, 1.0f);
+            return;
+        }
+        job.status->progress = std::max(job.status->progress, 0.1f);
         job.stage = 1;
         return;
     }
@@ -107,16 +130,20 @@ void Engine::AdvanceAsync() {
         std::string error;
         job.built = BuildScene(job.status->sceneIndex, error);
         if (!job.built) {
-            lastError = error;
-            Debug::Log("Scene load failed: " + error);
-            job.status->failed = true;
-            job.status->isDone = true;
-            async.reset();
+            FailAsync(error);
             return;
         }
         job.status->progress = 0.9f;
         job.stage = 2;
     }
+}
+
+void Engine::FailAsync(const std::string& error) {
+    lastError = error;
+    Debug::Log("Scene load failed: " + error);
+    async->status->failed = true;
+    async->status->isDone = true;
+    async.reset();
 }
 
 void Engine::ApplyPendingSwitch() {
@@ -131,6 +158,12 @@ void Engine::ApplyPendingSwitch() {
     if (pendingIndex >= 0) {
         const int index = pendingIndex;
         pendingIndex = -1;
+        if (SceneFiles::Arrival arrival; !FilesOnHand(index, arrival)) {
+            // Switches as soon as the files have arrived and the scene is built.
+            auto load = LoadSceneAsync(index);
+            if (onSceneArriving) onSceneArriving(load);
+            return;
+        }
         std::string error;
         if (!LoadSceneNow(index, error)) Debug::Log("Scene load failed: " + error);
     }

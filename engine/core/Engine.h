@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/scene/SceneFiles.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateLibrary.h"
 
@@ -40,6 +41,10 @@ public:
     // Switches at the end of the current frame.
     void RequestScene(int index);
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int index);
+    // Scenes whose files arrive after the start (the browser's levels). A scene is built only
+    // once its files are on hand: an asynchronous load waits for them, its progress following
+    // their arrival, and a requested switch to such a scene becomes an asynchronous load.
+    void SetSceneFiles(std::unique_ptr<SceneFiles> source) { files = std::move(source); }
 
     Scene* ActiveScene() const { return scene.get(); }
     TemplateLibrary& Templates() { return templates; }
@@ -52,6 +57,8 @@ public:
 
     // Called after every scene switch (the app resets its renderer caches, tests observe).
     std::function<void(Scene&)> onSceneStarted;
+    // Called when a requested switch waits for its scene's files (the app covers the wait).
+    std::function<void(const std::shared_ptr<AsyncSceneLoad>&)> onSceneArriving;
     // Between two scenes: the old one is gone and the new one built, not yet woken (a
     // recording can start over from here).
     std::function<void(Scene&)> onSceneActivating;
@@ -64,11 +71,15 @@ public:
     static constexpr float kMaxFrameTime = 0.1f;
     // The longest frame at the finest step a scene may ask for (0.001 s): 100 steps.
     static constexpr int kMaxFixedStepsPerFrame = 100;
+    // The part of an asynchronous load's progress that the arrival of its files covers.
+    static constexpr float kArrivalShare = 0.8f;
 
 private:
     std::unique_ptr<Scene> BuildScene(int index, std::string& error);
     void SwitchTo(std::unique_ptr<Scene> next);
     void AdvanceAsync();
+    bool FilesOnHand(int index, SceneFiles::Arrival& arrival);
+    void FailAsync(const std::string& error);
     void ApplyPendingSwitch();
 
     static inline Engine* current = nullptr;
@@ -84,6 +95,7 @@ private:
         int stage = 0;
     };
     std::unique_ptr<AsyncJob> async;
+    std::unique_ptr<SceneFiles> files;
     std::vector<PointerInput> pointerQueue;
     std::vector<PointerInput> pointerBatch;
     std::string lastError;

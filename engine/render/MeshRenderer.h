@@ -13,6 +13,10 @@ enum class PrimitiveMesh { Box = 0, Cylinder = 1, Sphere = 2, Cone = 3, Plane = 
 
 // Draws a generated primitive with a material. Reading the material through GetMaterial
 // gives this renderer its own copy (changes then touch only it); SetMaterial shares an asset.
+// The renderer keeps what it drew from one frame to the next and reads a renderer again when
+// its node (or one above) moves, it comes on again, or its material is set or asked for with
+// GetMaterial: change a material through GetMaterial in the frame it is to show, and mesh
+// and castShadow before the renderer comes on.
 class MeshRenderer : public Behaviour {
 public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
@@ -21,12 +25,16 @@ public:
 
     Material& GetMaterial();
     const Material* SharedMaterial() const { return material.get(); }
-    void SetMaterial(MaterialAsset asset) {
-        material = std::move(asset);
-        ownsCopy = false;
-    }
+    void SetMaterial(MaterialAsset asset);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The scene's RenderList slot while it is listed (set by the list); -1 otherwise.
+    int32_t renderSlot = -1;
 
 private:
+    void MaterialChanged();
     bool ownsCopy = false;
 };
 

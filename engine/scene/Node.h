@@ -67,6 +67,8 @@ public:
     void SetLocalEulerAngles(Vec3 degrees) {
         pendingEuler = degrees;
         eulerPending = true;
+        ++transformClock;
+        MarkAncestors();
     }
 
     // Change stamps of transforms, so that a system mirroring world placements (the trigger
@@ -82,6 +84,20 @@ public:
         return stamp;
     }
     static uint64_t TransformClock() { return transformClock; }
+
+    // Marks for a renderer that mirrors the placement of everything it draws: a change of a
+    // node's transform or parent (or angles set and not yet made a rotation) marks the node and
+    // its ancestors with the clock, so a renderer walks down only into subtrees where something
+    // moved since it last looked, and refreshes everything below a node that moved itself.
+    bool MovedSince(uint64_t clock) const { return eulerPending || transformStamp > clock; }
+    bool SubtreeMovedSince(uint64_t clock) const { return subtreeStamp > clock; }
+    // A renderer has looked at every mark up to now (the clock it returns): from now on a
+    // marking walks up only until it meets an ancestor marked since, so a frame's marks cost
+    // about what moved rather than its depth at every change.
+    static uint64_t LookAtMarks() {
+        lookedAt = transformClock;
+        return lookedAt;
+    }
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -103,6 +119,8 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     glm::mat4 LocalToWorld() const;
+    // Translation, rotation and scale as one matrix: LocalToWorld is the parent's times this.
+    glm::mat4 LocalMatrix() const;
 
     // Rotates about one of the node's own axes.
     void Rotate(Vec3 localAxis, float degrees);
@@ -175,19 +193,23 @@ public:
     void Destroy();
     bool DestroyRequested() const { return destroyRequested; }
 
-    // Engine internals.
+private:
+    // Attaching, detaching and re-parenting keep the scene's lists and the lifecycle in step;
+    // only the scene, the components and the engine's modules (EngineAccess) use them.
+    friend class Scene;
+    friend class Behaviour;
+    friend struct EngineAccess;
+
     Behaviour* AttachComponent(std::unique_ptr<Behaviour> component);
     Node* AddChild(std::unique_ptr<Node> child);
     std::unique_ptr<Node> DetachChild(Node* child);
     void SetSceneRecursive(Scene* s);
     // Recomputes activeInHierarchy below here and runs enable/disable hooks where it changed.
     void RefreshActivity(bool parentActive);
-    void MarkDestroyRequested() { destroyRequested = true; }
     // Takes the component off the node; a live one first gets OnDisable, its routines stop and
     // it leaves the scene's lists, so that freeing it is safe. Null if the node does not own it.
     std::unique_ptr<Behaviour> DetachComponent(Behaviour* c);
 
-private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy && scene) return;
@@ -213,7 +235,16 @@ private:
         if (eulerPending) ResolveEuler();
         return transformStamp;
     }
-    void Touch() const { transformStamp = ++transformClock; }
+    void Touch() const {
+        transformStamp = ++transformClock;
+        MarkAncestors();
+    }
+    // The node itself always: one that moved to another parent takes its marks along, and its
+    // new ancestors may not have them yet.
+    void MarkAncestors() const {
+        subtreeStamp = transformClock;
+        for (const Node* n = parent; n && n->subtreeStamp <= lookedAt; n = n->parent) n->subtreeStamp = transformClock;
+    }
     // The two halves of RefreshActivity.
     bool UpdateActivityFlags(bool parentActive);
     void RunActivityHooks();
@@ -235,13 +266,14 @@ private:
     mutable uint64_t positionAt = 0;
     mutable uint64_t rotationAt = 0;
     static inline uint64_t transformClock = 1;
+    // The newest clock of a change on this node or below (see MovedSince).
+    mutable uint64_t subtreeStamp = 0;
+    static inline uint64_t lookedAt = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool activityChanged = false;  // flag changed, hooks not yet run (inside RefreshActivity)
     bool destroyRequested = false;
     bool dying = false;  // OnDestroy has run; deleted at the end of this flush
-
-    friend class Scene;
 };
 
 }  // namespace scoop

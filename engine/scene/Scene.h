@@ -76,6 +76,12 @@ public:
         index.All<T>(out);
         return out;
     }
+    // The same into a list the caller keeps, so that a frame need not allocate.
+    template <class T>
+    void FindComponents(std::vector<T*>& out) const {
+        out.clear();
+        index.All<T>(out);
+    }
     // How many components the index holds (those on active nodes); for tests.
     size_t IndexedCount() const { return index.Size(); }
 

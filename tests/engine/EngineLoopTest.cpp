@@ -2,7 +2,11 @@
 // switches (immediate, requested during a frame, asynchronous with held activation).
 
 #include "tests/engine/EngineFixture.h"
+#include <algorithm>
 #include <limits>
+#include <set>
+
+#include "engine/scene/SceneFiles.h"
 
 namespace scoop::enginetest {
 namespace {
@@ -198,6 +202,98 @@ TEST_F(SceneSwitch, SwitchingBackAndForthLeavesNothingBehind) {
     }
     EXPECT_EQ(engine->ActiveScene()->Name(), "First");
     EXPECT_EQ(ObjectTable::LiveCount(), live);
+}
+
+// Scene files that arrive on the test's word, as the browser's levels arrive from the network.
+class ArrivingFiles : public SceneFiles {
+public:
+    struct Shared {
+        std::set<int> onHand{0};
+        std::vector<int> requests;
+        float share = 0.0f;
+        std::string failure;
+    };
+    explicit ArrivingFiles(std::shared_ptr<Shared> s) : state(std::move(s)) {}
+    Arrival Request(int index) override {
+        state->requests.push_back(index);
+        Arrival a;
+        a.onHand = state->onHand.count(index) > 0;
+        a.share = state->share;
+        a.failed = !a.onHand && !state->failure.empty();
+        a.error = state->failure;
+        return a;
+    }
+
+private:
+    std::shared_ptr<Shared> state;
+};
+
+class SceneSwitchWithArrivals : public SceneSwitch {
+protected:
+    void SetUp() override {
+        SceneSwitch::SetUp();
+        engine->SetSceneFiles(std::make_unique<ArrivingFiles>(files));
+        engine->onSceneArriving = [this](const std::shared_ptr<AsyncSceneLoad>& load) { arriving.push_back(load); };
+    }
+    std::shared_ptr<ArrivingFiles::Shared> files = std::make_shared<ArrivingFiles::Shared>();
+    std::vector<std::shared_ptr<AsyncSceneLoad>> arriving;
+};
+
+TEST_F(SceneSwitchWithArrivals, AnAsyncLoadWaitsForTheFilesWithItsProgressFollowingThem) {
+    auto load = SceneManager::LoadSceneAsync(1);
+    std::vector<float> progress;
+    for (float share : {0.0f, 0.25f, 0.5f, 1.0f}) {
+        files->share = share;
+        Step();
+        progress.push_back(load->progress);
+    }
+    EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.2f, 0.4f, 0.8f}));
+    EXPECT_EQ(CountOf("second.Awake"), 0) << "nothing is built before the files are on hand";
+    EXPECT_EQ(engine->ActiveScene()->Name(), "First");
+    files->onHand.insert(1);
+    Step(3);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Second");
+    EXPECT_TRUE(arriving.empty()) << "an asynchronous load is the caller's to show";
+}
+
+TEST_F(SceneSwitchWithArrivals, ARequestedSwitchToAnArrivingSceneBecomesAnAsyncLoad) {
+    SceneManager::LoadScene(1);
+    Step();
+    ASSERT_EQ(arriving.size(), 1u);
+    EXPECT_EQ(arriving[0]->sceneIndex, 1);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "First") << "the game plays on while the files arrive";
+    Step(5);
+    EXPECT_FALSE(arriving[0]->isDone);
+    files->onHand.insert(1);
+    Step(3);
+    EXPECT_TRUE(arriving[0]->isDone);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Second");
+    // A scene on hand switches at the end of the frame as before.
+    SceneManager::LoadScene(0);
+    Step();
+    EXPECT_EQ(engine->ActiveScene()->Name(), "First");
+    EXPECT_EQ(arriving.size(), 1u);
+}
+
+TEST_F(SceneSwitchWithArrivals, FilesThatCannotBeFetchedFailTheLoadAndKeepTheCurrentScene) {
+    LogCapture log;
+    files->failure = "offline";
+    SceneManager::LoadScene(1);
+    Step(3);
+    ASSERT_EQ(arriving.size(), 1u);
+    EXPECT_TRUE(arriving[0]->isDone);
+    EXPECT_TRUE(arriving[0]->failed);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "First");
+    EXPECT_TRUE(log.Contains("scene 1: its files could not be fetched: offline"));
+    std::string error;
+    EXPECT_FALSE(engine->LoadSceneNow(1, error));
+    EXPECT_EQ(error, "scene 1: its files have not arrived: offline");
+    // Indices outside the list are the scene list's error, not the files'.
+    SceneManager::LoadScene(9);
+    Step();
+    EXPECT_TRUE(log.Contains("scene index 9"));
+    EXPECT_EQ(std::count(files->requests.begin(), files->requests.end(), 9), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "MapFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Material.h"
+#include "engine/scene/SceneFiles.h"
 #include "levels/SceneControl.h"
 
 namespace scoop::test {
@@ -90,6 +91,36 @@ TEST_F(SceneTransitionTest, WithNothingToSwitchToTheCurtainLiftsAgain) {
     Step(1);
     EXPECT_EQ(Scene()->BuildIndex(), 2);
     EXPECT_FALSE(SceneTransition::shouldPlayOpeningAnimation);
+}
+
+// The browser's levels: a switch whose scene's files are still arriving, covered by the overlay.
+class HeldFiles : public SceneFiles {
+public:
+    explicit HeldFiles(float& s) : share(s) {}
+    Arrival Request(int index) override {
+        Arrival a;
+        a.onHand = index == 0 || share >= 1.0f;
+        a.share = share;
+        return a;
+    }
+    float& share;
+};
+
+TEST_F(SceneTransitionTest, ALevelStillArrivingIsCoveredWithItsPercentageUntilItIsThere) {
+    float share = 0.0f;
+    engine->SetSceneFiles(std::make_unique<HeldFiles>(share));
+    engine->onSceneArriving = [](const std::shared_ptr<AsyncSceneLoad>& load) { SceneTransition::Cover(load); };
+    engine->RequestScene(1);
+    Step(2);  // the switch becomes a covered load at the end of the first frame
+    EXPECT_TRUE(Overlay().CurrentStateIs("Closing"));
+    share = 0.5f;
+    Step(60);
+    EXPECT_EQ(Scene()->BuildIndex(), 0) << "the curtain is down but the files have not all arrived";
+    EXPECT_EQ(Percent(), "40%");
+    share = 1.0f;
+    ASSERT_TRUE(StepUntilScene(1, 5));
+    Step(1);
+    EXPECT_TRUE(Overlay().CurrentStateIs("Opening"));
 }
 
 TEST_F(SceneTransitionTest, SceneControlSetsTheEmissionStrengthForDayAndNight) {

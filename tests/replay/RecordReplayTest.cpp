@@ -1,5 +1,6 @@
 // A game recorded by the bot plays back to the same frames, summary and save; a game that goes
-// another way is caught at the first frame where it does; other content is refused.
+// another way is caught at the first frame where it does; other content is refused; a hash
+// given for the whole content stands for it.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "bot/HeadlessGame.h"
 #include "engine/core/Paths.h"
+#include "replay/ContentHash.h"
 #include "replay/HeadlessReplay.h"
 #include "replay/Recorder.h"
 #include "replay/Replayer.h"
@@ -92,6 +94,26 @@ TEST_F(RecordReplay, StartsOnlyInAnEmptyDataFolder) {
     EXPECT_FALSE(replayer.Prepare(error));
     EXPECT_NE(error.find("is not empty"), std::string::npos) << error;
     EXPECT_EQ(test::TempDir::Read(data.Path() / "data.qnd"), "a save of another game");
+}
+
+// The browser's recorder is given the whole content's hash (its folder holds only the packs that
+// have arrived): the native game, with the whole content, plays the recording back.
+TEST(RecorderGivenHash, AGivenContentHashNamesTheWholeContent) {
+    std::string error;
+    uint64_t whole = 0;
+    ASSERT_TRUE(ContentHash::Of(kContent, whole, error)) << error;
+    test::TempDataDir data("given");
+    test::TempDir partial("partial");
+    partial.Write("scenes.json", "{\"scenes\": []}");
+    Recorder::Options o{{}, partial.Path(), 7, std::nullopt, false, true, ""};
+    o.hashContentLate = true;
+    o.contentHash = whole;
+    Recorder recorder(o);
+    ASSERT_TRUE(recorder.Begin(error)) << error;
+    const Recording recording = recorder.Snapshot();
+    recorder.End();
+    EXPECT_EQ(recording.header.contentHash, whole);
+    EXPECT_TRUE(Replayer(recording).Check(kContent, error)) << error;
 }
 
 }  // namespace

@@ -45,6 +45,24 @@ LOCKED = [0.56, 0.58, 0.62, 1]
 STAR_DIM = [0.45, 0.36, 0.25, 0.45]
 STAR_LIT = [1, 0.82, 0.15, 1]
 CURTAIN = [0.06, 0.08, 0.14]
+# The loading overlay looks like the title screen (settings_ui.start_screen) and the browser's
+# loading screen: the yellow truck and the title on the green.
+LOADING_GREEN = [0.16, 0.55, 0.32]
+LOADING_TRUCK = [1, 0.85, 0.2]
+LOADING_TITLE = [1, 0.82, 0.15]
+# What the overlay's curtain shows, fading in and out with it: path, colour, node.
+LOADING_PARTS = [
+    ("Curtain/Truck", LOADING_TRUCK,
+     lambda: node("Truck", components=[rect((0.5, 0.5), pos=(0, 380), size=(420, 420)),
+                                       image(LOADING_TRUCK + [1], "icon-truck")])),
+    ("Curtain/Title", LOADING_TITLE,
+     lambda: node("Title", components=[rect((0.5, 0.5), pos=(0, 60), size=(1000, 200)),
+                                       text("SCOOP", 190, LOADING_TITLE + [1])])),
+    ("Curtain/Label", [1, 1, 1],
+     lambda: node("Label", components=[rect((0.5, 0.5), pos=(0, -260), size=(800, 100)), text("LOADING", 60)])),
+    ("Curtain/Percent", [1, 1, 1],
+     lambda: node("Percent", components=[rect((0.5, 0.5), pos=(0, -370), size=(400, 100)), text("0%", 64)])),
+]
 
 
 def disabled(component):
@@ -103,14 +121,15 @@ def entry_template():
 
 
 def entry(i, title, pin):
-    """Entry E at its pin. Tapping it records the choice and opens the pop-up."""
+    """Entry E at its pin. Tapping it switches the pop-up on, records the choice and opens
+    the pop-up (which fills it, or goes straight on to the level)."""
     map_cb = ref(MAP_PATHS["map"], "MapCallback")
     x, y = pin_point(pin)
     return {"template": ENTRY_TEMPLATE, "name": entry_name(i), "overrides": {
         ".": {"components": {
             "UiRect": {"anchoredPosition": [x, y]},
             "UiButton": {"onClick": [
-                {"target": ref(MAP_PATHS["popUpLayer"], "NodeSwitch"), "action": "Activate"},
+                {"target": ref(MAP_PATHS["popUp"]), "action": "SetActive", "arg": 1},
                 {"target": map_cb, "action": "ResetIndex", "arg": i},
                 {"target": ref(MAP_PATHS["popUp"], "RestartLevelPanel"), "action": "Open"}]}}},
         "Look/Unlocked/Number": {"components": {"UiText": {"text": str(i + 1)}}},
@@ -160,8 +179,7 @@ def pop_up():
         comp("RestartLevelPanel"),
         comp("Animator", controller="MapPopUp"),
     ], children=[body])
-    return node("PopUpLayer", components=[rect((0, 0), (1, 1), size=(0, 0)),
-                                          comp("NodeSwitch", target=ref(MAP_PATHS["popUp"]))], children=[popup])
+    return node("PopUpLayer", components=[rect((0, 0), (1, 1), size=(0, 0))], children=[popup])
 
 
 def map_root(levels):
@@ -193,9 +211,8 @@ def map_root(levels):
         # Covers the drag pad and the HUD while the map is open.
         image([0.05, 0.07, 0.12, 0.6], "rect", True),
         comp("MissionPanelController", stars=[ref(entry_path(i) + "/Stars") for i in range(ENTRIES)]),
+        # Its own OnEnable fills it and freezes the truck whenever it opens.
         comp("Animator", controller="MapPanel"),
-        comp("ActionsOnEnable", onEnable=[{"target": panel_cmp, "action": "UpdateData"},
-                                          {"target": map_cb, "action": "DisableMove"}]),
     ], children=[sheet, pop_up()])
     curtain = node("Curtain", active=False, components=[rect((0, 0), (1, 1), size=(0, 0)),
                                                          image(CURTAIN + [0], "rect", True)])
@@ -234,10 +251,8 @@ def transition_template():
         comp("SceneTransition", LoadingPercentage=ref(label, "UiText")),
         comp("Animator", controller="SceneTransition"),
     ], children=[node("Curtain", active=False, components=[rect((0, 0), (1, 1), size=(0, 0)),
-                                                          image(CURTAIN + [1], "rect", True)], children=[
-        node("Label", components=[rect((0.5, 0.5), pos=(0, 80), size=(800, 100)), text("LOADING", 72)]),
-        node("Percent", components=[rect((0.5, 0.5), pos=(0, -40), size=(400, 100)), text("0%", 64)]),
-    ])])
+                                                          image(LOADING_GREEN + [1], "rect", True)],
+                      children=[make() for _, _, make in LOADING_PARTS])])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -279,10 +294,12 @@ def animators():
         "SceneTransition": controller(
             [idle, {"name": "Closing", "clip": "TransitionClose"}, {"name": "Opening", "clip": "TransitionOpen"}], [
                 clip("TransitionClose", 0.6, [track("Curtain", "active", [[0, True]]),
-                                              fade("Curtain", CURTAIN, 0, 1, 0.6)],
+                                              fade("Curtain", LOADING_GREEN, 0, 1, 0.6),
+                                              *[fade(path, rgb, 0, 1, 0.6) for path, rgb, _ in LOADING_PARTS]],
                      events=[{"time": 0.6, "action": "OnAnimationOver"}]),
                 clip("TransitionOpen", 0.6, [track("Curtain", "active", [[0, True], [0.6, False]]),
-                                             fade("Curtain", CURTAIN, 1, 0, 0.6)])],
+                                             fade("Curtain", LOADING_GREEN, 1, 0, 0.6),
+                                             *[fade(path, rgb, 1, 0, 0.6) for path, rgb, _ in LOADING_PARTS]])],
             parameters=triggers,
             transitions=[{"from": "any", "to": "Closing", "conditions": [{"param": "StartScene"}]},
                          {"from": "any", "to": "Opening", "conditions": [{"param": "EndScene"}]}]),

@@ -1,67 +1,97 @@
-// Figures of the browser build in headless Chromium (software rendering) at a phone viewport:
-// load to first frame, download sizes, frame times of a level while the bot plays, and the
-// README's phone screenshot.  node web/tests/measure.mjs [--level N] [--seconds S] [--screenshot FILE]
-import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
+// Figures of the browser build in headless Chromium at a phone viewport, fresh visits (a new
+// browser profile each run) under the phone profiles of harness.mjs, medians of several runs:
+// time to the first frame, bytes on the wire before it (from the network events), each file's
+// decoded and transferred size, and the frame times of a level while the bot plays.
+//   node web/tests/measure.mjs [--dir build/web] [--runs 5] [--profiles loopback,loopback-6x,4g,slow-4g]
+//                              [--level 23 --seconds 20] [--screenshot FILE] [--json FILE]
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const require = createRequire(path.join(root, 'web/package.json'));
-const { chromium } = require('playwright-core');
+import { launch, median, phone, profiles, recordNetwork, root, serve, throttle } from './harness.mjs';
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(name);
   return i > 0 ? process.argv[i + 1] : fallback;
 };
+const dir = path.resolve(arg('--dir', path.join(root, 'build/web')));
+const runs = Number(arg('--runs', 5));
+const chosen = arg('--profiles', 'loopback,loopback-6x,4g,slow-4g').split(',').filter(Boolean);
 const level = Number(arg('--level', 23));
-const seconds = Number(arg('--seconds', 20));
+const seconds = Number(arg('--seconds', 0));
 const screenshot = arg('--screenshot', '');
-const port = Number(arg('--port', 8791));
-const dpr = Number(arg('--dpr', 3));
+const jsonOut = arg('--json', '');
 
-const sizes = {};
-for (const f of ['scoop.js', 'scoop.wasm', 'scoop.data']) {
-  sizes[f] = fs.statSync(path.join(root, 'build/web', f)).size;
+const server = await serve(dir);
+const browser = await launch();
+
+// One fresh visit: the first frame's time and what the network carried until then.
+async function visit(profile) {
+  const context = await browser.newContext(phone);
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const net = await recordNetwork(cdp);
+    await throttle(cdp, profile);
+    await page.goto(`${server.base}/`, { waitUntil: 'commit' });
+    await page.waitForFunction(() => window.scoop && window.scoop.loadMs !== null, null, { timeout: 120000, polling: 50 });
+    const { loadMs, timeOrigin } = await page.evaluate(() => ({ loadMs: window.scoop.loadMs, timeOrigin: performance.timeOrigin }));
+    const firstFrame = net.toEventClock(timeOrigin, loadMs);
+    const files = {};
+    for (const r of net.requests.values()) {
+      if (r.end === null || r.end > firstFrame || r.url.startsWith('data:')) continue;
+      const name = new URL(r.url).pathname.slice(1) || 'index.html';
+      files[name] = { decoded: r.decoded, wire: r.wire, encoding: r.encoding };
+    }
+    return { loadMs, wire: net.wireUntil(firstFrame), files };
+  } finally {
+    await context.close();
+  }
 }
 
-const server = spawn(path.join(root, 'scripts/serve-web'), [String(port), '127.0.0.1'], { stdio: 'ignore' });
-await new Promise((r) => setTimeout(r, 800));
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+const result = { dir: path.relative(root, dir) || dir, runs, profiles: {} };
 try {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: dpr, hasTouch: true, isMobile: true });
-  const page = await context.newPage();
-  const status = () => page.evaluate(() => ({ ...window.scoop.status(), loadMs: window.scoop.loadMs }));
-
-  if (screenshot) {
-    await page.goto(`http://127.0.0.1:${port}/?level=0`);
-    await page.waitForFunction(() => window.scoop && window.scoop.status().frames > 30, null, { timeout: 60000 });
-    await page.screenshot({ path: screenshot });
+  for (const key of chosen) {
+    const profile = profiles[key];
+    if (!profile) throw new Error(`no profile ${key}; there are ${Object.keys(profiles)}`);
+    const visits = [];
+    for (let i = 0; i < runs; ++i) visits.push(await visit(profile));
+    result.profiles[key] = {
+      name: profile.name,
+      firstFrameMs: Math.round(median(visits.map((v) => v.loadMs))),
+      runsMs: visits.map((v) => Math.round(v.loadMs)),
+      wireBeforeFirstFrame: Math.round(median(visits.map((v) => v.wire))),
+    };
+    if (!result.files) result.files = visits[0].files;
+    console.error(`${profile.name}: first frame ${result.profiles[key].firstFrameMs} ms (${result.profiles[key].runsMs}), ` +
+      `${result.profiles[key].wireBeforeFirstFrame} bytes before it`);
   }
 
-  const loads = [];
-  for (let i = 0; i < 3; ++i) {
-    await page.goto(`http://127.0.0.1:${port}/?level=0`);
-    await page.waitForFunction(() => window.scoop && window.scoop.loadMs !== null, null, { timeout: 60000 });
-    loads.push(await status());
+  if (screenshot || seconds > 0) {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    if (screenshot) {
+      await page.goto(`${server.base}/?level=0`);
+      await page.waitForFunction(() => window.scoop && window.scoop.status().frames > 30, null, { timeout: 120000 });
+      await page.screenshot({ path: screenshot });
+    }
+    if (seconds > 0) {
+      const status = () => page.evaluate(() => window.scoop.status());
+      await page.goto(`${server.base}/?level=${level}&bot=1`);
+      await page.waitForFunction(() => window.scoop && window.scoop.status().frames > 30, null, { timeout: 120000 });
+      const a = await status();
+      const t0 = Date.now();
+      await page.waitForTimeout(seconds * 1000);
+      const b = await status();
+      const wall = Date.now() - t0;
+      const frames = b.frames - a.frames;
+      result.level = { scene: b.scene, frames, wallMs: wall, fps: +(frames * 1000 / wall).toFixed(1),
+        cpuMsPerFrameInGame: +b.meanFrameMs.toFixed(2) };
+    }
+    await context.close();
   }
-
-  await page.goto(`http://127.0.0.1:${port}/?level=${level}&bot=1`);
-  await page.waitForFunction(() => window.scoop && window.scoop.status().frames > 30, null, { timeout: 60000 });
-  const a = await status();
-  const t0 = Date.now();
-  await page.waitForTimeout(seconds * 1000);
-  const b = await status();
-  const wall = Date.now() - t0;
-  const frames = b.frames - a.frames;
-  console.log(JSON.stringify({
-    sizes,
-    loadToFirstFrameMs: loads.map((l) => Math.round(l.loadMs)),
-    level: { scene: b.scene, frames, wallMs: wall, msPerFrame: +(wall / frames).toFixed(1), fps: +(frames * 1000 / wall).toFixed(1),
-      cpuMsPerFrameInGame: +b.meanFrameMs.toFixed(2), stars: b.stars, money: b.money },
-  }, null, 1));
 } finally {
   await browser.close();
-  server.kill();
+  server.stop();
 }
+const text = JSON.stringify(result, null, 1);
+if (jsonOut) fs.writeFileSync(jsonOut, text + '\n');
+console.log(text);
