@@ -25,6 +25,14 @@ public:
     void Release();
     // A press and a release on the same point within one frame, with a finger of its own.
     void Tap(Vec2 point);
+    // The bot's taps on the title screen and the upgrade panel come at most one every
+    // kTapGapFrames frames, as the panel redraws between taps: TapReady says whether the next
+    // may come now, PacedTap makes it.
+    bool TapReady() const { return frame >= nextPacedTap; }
+    void PacedTap(Vec2 point) {
+        Tap(point);
+        nextPacedTap = frame + kTapGapFrames;
+    }
     // Forget the pad press without an event (a new scene has no pressed pad).
     void Reset();
 
@@ -45,6 +53,7 @@ private:
     static constexpr int kTapFinger = 2;
     // How far the finger slides from its press point; only the direction counts.
     static constexpr float kReach = 150.0f;
+    static constexpr int kTapGapFrames = 12;
 
     void TapNow(Vec2 point);
 
@@ -62,6 +71,7 @@ private:
     float drift = 0.0f;  // degrees the slide is off the wanted direction
     int64_t nextMoveFrame = 0;
     int64_t restUntil = -1;
+    int64_t nextPacedTap = 0;
     std::vector<PendingTap> taps;
 };
 

@@ -4,9 +4,12 @@
 #include "collection/BezierMover.h"
 #include "collection/SimpleTrashController.h"
 #include "collection/TrashController.h"
-#include "tests/collection/CollectionFixture.h"
+#include "tests/support/LiveLevelFixture.h"
 
 namespace scoop::collectiontest {
+
+using test::CollectionTest;
+
 namespace {
 
 using CurveFlightTest = CollectionTest;

@@ -6,10 +6,13 @@
 #include "collection/ShowelController.h"
 #include "collection/SimpleTrashController.h"
 #include "engine/physics/Collider.h"
-#include "tests/collection/CollectionFixture.h"
+#include "tests/support/LiveLevelFixture.h"
 #include "upgrades/BonusMoneyController.h"
 
 namespace scoop::collectiontest {
+
+using test::CollectionTest;
+
 namespace {
 
 // The shovel and the claw behave alike; every pick-up case runs for both.

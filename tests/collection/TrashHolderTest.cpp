@@ -4,9 +4,12 @@
 #include "collection/TrashHolder.h"
 #include "engine/core/Debug.h"
 #include "state/RecordLimits.h"
-#include "tests/collection/CollectionFixture.h"
+#include "tests/support/LiveLevelFixture.h"
 
 namespace scoop::collectiontest {
+
+using test::CollectionTest;
+
 namespace {
 
 using TrashHolderTest = CollectionTest;

@@ -27,12 +27,7 @@ public:
     SpoiledChests() : SpoiledScene("scoop_chest_rules", kScene) {}
 
     // The camera carries other children too (the see-through helper): find by name.
-    Json& CameraChild(const std::string& name) {
-        for (Json& n : Root("Main Camera")["children"]) {
-            if (n["name"] == name) return n;
-        }
-        throw std::runtime_error("no camera child " + name);
-    }
+    Json& CameraChild(const std::string& name) { return Child(Root("Main Camera"), name); }
     static Json Button(const std::string& target, const std::string& component, const std::string& action) {
         return {{"components",
                  {{"UiButton",

@@ -26,26 +26,11 @@ public:
 
     // The trash parent: a root, or in the main area of a level with the tutorial.
     Json& TrashParent() {
-        for (Json& n : scene["nodes"]) {
-            if (n["name"] == "Trash") return n;
-        }
-        for (Json& n : Root("Main")["children"]) {
-            if (n["name"] == "Trash") return n;
-        }
-        throw std::runtime_error("no trash parent");
+        if (Json* root = FindRoot("Trash")) return *root;
+        return Child(Root("Main"), "Trash");
     }
-    std::string TrashParentPath() {
-        for (Json& n : scene["nodes"]) {
-            if (n["name"] == "Trash") return "Trash";
-        }
-        return "Main/Trash";
-    }
-    Json& WorldGroup(const std::string& name) {
-        for (Json& n : Root("World")["children"]) {
-            if (n["name"] == name) return n;
-        }
-        throw std::runtime_error("no World/" + name);
-    }
+    std::string TrashParentPath() { return FindRoot("Trash") ? "Trash" : "Main/Trash"; }
+    Json& WorldGroup(const std::string& name) { return Child(Root("World"), name); }
 protected:
     // Writes the spoiled scene and runs the per-scene rules on it.
     std::string Validate() {

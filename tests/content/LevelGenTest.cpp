@@ -1,5 +1,11 @@
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <set>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -16,6 +22,50 @@ TEST(LevelGen, CommittedScenesAreWhatTheDescriptionsGenerate) {
     std::string output;
     const int code = LevelGenTool::Run("--check --content " + LevelGenTool::Quote(kContent), output);
     EXPECT_EQ(code, 0) << output;
+}
+
+// The generator's modules and the ones of them each imports, from its import lines (those inside
+// functions too: a late import still closes a cycle).
+std::map<std::string, std::set<std::string>> GeneratorImports() {
+    const fs::path folder = LevelGenTool::Script().parent_path();
+    std::map<std::string, std::set<std::string>> graph;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".py") graph[entry.path().stem().string()];
+    const std::regex importLine(R"(^\s*(?:import|from)\s+(\w+))");
+    for (auto& [module, imports] : graph) {
+        std::ifstream in(folder / (module + ".py"));
+        std::smatch m;
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_search(line, m, importLine) && graph.count(m[1])) imports.insert(m[1]);
+    }
+    return graph;
+}
+
+// The kit is the bottom layer the feature modules build on; the assembler (levelgen.py) is the
+// only one that puts them together. A module that reaches back up makes a cycle.
+TEST(LevelGen, TheKitImportsNoOtherModuleAndNoModulesImportEachOtherInACircle) {
+    const auto graph = GeneratorImports();
+    ASSERT_TRUE(graph.count("kit") && graph.count("levelgen") && graph.count("chests"));
+    EXPECT_TRUE(graph.at("kit").empty()) << "kit.py imports " << *graph.at("kit").begin();
+    std::map<std::string, int> state;  // 1 on the path being walked, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> walk = [&](const std::string& module) {
+        state[module] = 1;
+        path.push_back(module);
+        for (const auto& next : graph.at(module)) {
+            if (state[next] == 1) {
+                std::string cycle;
+                for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) cycle += *it + " -> ";
+                ADD_FAILURE() << "import cycle: " << cycle << next;
+            } else if (state[next] == 0) {
+                walk(next);
+            }
+        }
+        path.pop_back();
+        state[module] = 2;
+    };
+    for (const auto& [module, imports] : graph)
+        if (state[module] == 0) walk(module);
 }
 
 // A copy of the generator's inputs and outputs that a test may spoil.

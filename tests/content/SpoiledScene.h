@@ -47,11 +47,15 @@ public:
         }
         throw std::runtime_error("no component " + type);
     }
-    // A root of the scene being spoiled.
-    Json& Root(const std::string& name) {
+    // A root of the scene being spoiled, or null.
+    Json* FindRoot(const std::string& name) {
         for (Json& n : scene["nodes"]) {
-            if (n["name"] == name) return n;
+            if (n["name"] == name) return &n;
         }
+        return nullptr;
+    }
+    Json& Root(const std::string& name) {
+        if (Json* n = FindRoot(name)) return *n;
         throw std::runtime_error("no root " + name);
     }
     // Edits another content file of the copy.

@@ -27,27 +27,10 @@ public:
     SpoiledTownsfolk() : SpoiledScene("scoop_townsfolk_rules", 0) {}
 
     // A node under the root "Townsfolk" by its path from there.
-    Json& Person(const std::string& path) {
-        Json* at = &Root("Townsfolk");
-        size_t from = 0;
-        while (from <= path.size()) {
-            const size_t to = std::min(path.find('/', from), path.size());
-            const std::string name = path.substr(from, to - from);
-            Json* next = nullptr;
-            for (Json& c : (*at)["children"]) {
-                if (c["name"] == name) next = &c;
-            }
-            if (!next) throw std::runtime_error("no Townsfolk/" + path);
-            at = next;
-            from = to + 1;
-        }
-        return *at;
-    }
+    Json& Person(const std::string& path) { return At(Root("Townsfolk"), path); }
     // Moves a node onto the middle of the first house, where nobody can stand.
     void IntoAHouse(Json& node) {
-        for (Json& group : Root("World")["children"]) {
-            if (group["name"] == "Houses") node["position"] = group["children"][0]["position"];
-        }
+        node["position"] = Child(Root("World"), "Houses")["children"][0]["position"];
     }
     static void RenameState(Json& controller, const std::string& from, const std::string& to) {
         for (Json& s : controller["states"]) {

@@ -1,7 +1,10 @@
 #include "engine/math/Math.h"
-#include "tutorial/TutorialFixture.h"
+#include "tests/support/LiveLevelFixture.h"
 
 namespace scoop::tutorialtest {
+
+using test::TutorialTest;
+
 namespace {
 
 constexpr float kStep = 0.02f;

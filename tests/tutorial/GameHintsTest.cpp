@@ -1,9 +1,12 @@
 #include <cmath>
 
 #include "state/SaveSystem.h"
-#include "tutorial/TutorialFixture.h"
+#include "tests/support/LiveLevelFixture.h"
 
 namespace scoop::tutorialtest {
+
+using test::TutorialTest;
+
 namespace {
 
 using GameHintsTest = TutorialTest;

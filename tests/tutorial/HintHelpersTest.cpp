@@ -2,12 +2,15 @@
 
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
+#include "tests/support/LiveLevelFixture.h"
 #include "tutorial/ArrowController.h"
 #include "tutorial/HintHelper.h"
 #include "tutorial/SecondGameHint.h"
-#include "tutorial/TutorialFixture.h"
 
 namespace scoop::tutorialtest {
+
+using test::TutorialTest;
+
 namespace {
 
 using HintHelpersTest = TutorialTest;

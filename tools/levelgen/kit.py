@@ -5,6 +5,10 @@ content/animations/) and checks them the same way, so a scene and the templates 
 never disagree about a node path. The scenes reach into the templates through the paths named
 here (TRUCK_PARTS, HUD_PATHS, ...); change a path here and both sides follow.
 
+The kit is the bottom layer: the feature modules (chests.py, clawtruck.py, settings_ui.py, ...)
+build on its blocks, and it imports none of them. levelgen.py puts the pieces together: the
+features' templates and controllers beside the kit's, their controls and panels in hud().
+
 Every visual is a unit primitive (Box 0, Cylinder 1, Sphere 2, Cone 3, Plane 4, Quad 5) centred
 on its node, scaled and coloured: a bright, clean toy look.
 """
@@ -108,6 +112,16 @@ def ref(path, component=None):
     if component:
         r["component"] = component
     return r
+
+
+def scrolling(shape_node, speed):
+    """A shape whose striped texture runs (the recycler's belt)."""
+    shape_node["components"].append(comp("UVMover", move_speed=speed))
+    return shape_node
+
+
+def rgb(r, g, b, a=1.0):
+    return [r, g, b, a]
 
 
 def template_ref(name):
@@ -422,7 +436,7 @@ def recycler():
             comp("CrusherFeedback", crunch=None),
         ], children=crusher_parts()),
         node("Line", pos=[0, 5.85, -3.6], components=[comp("Animator", controller="RecyclerLine")], children=[
-            settings_ui.scrolling(shape("Belt", BOX, "Belt", scale=[1.2, 0.12, 2.4]), 0.4),
+            scrolling(shape("Belt", BOX, "Belt", scale=[1.2, 0.12, 2.4]), 0.4),
             shape("RollerA", CYLINDER, "Chrome", pos=[0, 0, 1.2], rot=[0, 0, 90], scale=[0.22, 1.25, 0.22]),
             shape("RollerB", CYLINDER, "Chrome", pos=[0, 0, -1.2], rot=[0, 0, 90], scale=[0.22, 1.25, 0.22]),
         ]),
@@ -547,7 +561,9 @@ def star_marker(percent):
                                                        image([1, 0.82, 0.15, 1], "star")])])
 
 
-def hud():
+def hud(top_bar=(), panels=()):
+    """The HUD. The feature modules' controls join the top bar (`top_bar`), their panels lie
+    over the kit's (`panels`): the assembler passes them in."""
     rows = HUD_PATHS["rows"]
     top = node("TopBar", components=[rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 300), safe=True)], children=[
         node("MoneyHolder", components=[rect((0, 1), pivot=(0, 1), pos=(36, -36), size=(380, 116)),
@@ -574,7 +590,7 @@ def hud():
             node("Star2", components=[rect((0.5, 0.5), size=(84, 84)), image([1, 0.82, 0.15, 1], "star")]),
             node("Star3", components=[rect((0.83, 0.5), size=(84, 84)), image([1, 0.82, 0.15, 1], "star")]),
         ]),
-        *settings_ui.top_bar_controls(),
+        *top_bar,
     ])
     pad = node("DragPad", components=[
         rect((0, 0), (1, 0.62), size=(0, 0)),
@@ -637,7 +653,7 @@ def hud():
         comp("UiRect"),
         ui,
         comp("NextLevelController", NextLevelContainer=ref("NextLevel")),
-    ], children=[pad, top, full, panel, next_level, next_text, chests.reward_panel(), *settings_ui.hud_children()])
+    ], children=[pad, top, full, panel, next_level, next_text, *panels])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -665,9 +681,8 @@ def controller(states, clips, default=None, parameters=(), transitions=()):
 
 
 def animators():
-    import clawtruck
     idle = {"name": "Idle"}
-    return clawtruck.animators() | {
+    return {
         "Truck": controller([idle, {"name": "PlayerFastRotate", "clip": "TruckSpin", "loop": False}], [
             clip("TruckSpin", 0.6, [track("Model", "rotation", [[0, [0, 0, 0]], [0.2, [0, 120, 0]], [0.4, [0, 240, 0]],
                                                                [0.6, [0, 360, 0]]])])]),
@@ -711,8 +726,6 @@ def animators():
                          {"from": "Shown", "to": "Hidden", "conditions": [{"param": "Full", "equals": False}]}]),
         "CrushEffect": controller([{"name": "Burst", "clip": "CrushBurst"}], [
             clip("CrushBurst", 0.8, [track("", "active", [[0, True], [0.8, False]])])]),
-        **chests.animators(),
-        **settings_ui.animators(),
     }
 
 
@@ -723,16 +736,10 @@ def animation_clips():
 
 
 def templates():
+    """The kit's own templates; the HUD is left to the assembler, which lays the features' panels
+    over it (hud())."""
     out = {"Truck": truck(), "Recycler": recycler(), "MoneySpot": money_spot(), "UpgradeArea": upgrade_area(),
-           "ZoomOutArea": zoom_out_area(), "HUD": hud()}
+           "ZoomOutArea": zoom_out_area()}
     out.update(trash_templates())
     out.update(money_templates())
-    out.update(chests.templates())
-    import clawtruck
-    out.update(clawtruck.templates())
     return out
-
-
-# Feature modules build on the blocks above.
-import chests  # noqa: E402
-import settings_ui  # noqa: E402

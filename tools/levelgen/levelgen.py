@@ -32,6 +32,7 @@ import kit  # noqa: E402
 import looks  # noqa: E402
 import navbake  # noqa: E402
 import scenery  # noqa: E402
+import settings_ui  # noqa: E402
 import styles  # noqa: E402
 import townsfolk  # noqa: E402
 import worldmap  # noqa: E402
@@ -937,8 +938,11 @@ def dump_asset(doc):
 def kit_files(materials, levels):
     """The game's templates, animator controllers and clips (see kit.py, worldmap.py)."""
     out = {}
-    templates = {**kit.templates(), **townsfolk.templates()}
-    controllers = {**kit.animators(), **townsfolk.animators()}
+    templates = {**kit.templates(), **chests.templates(), **clawtruck.templates(), **townsfolk.templates(),
+                 "HUD": kit.hud(top_bar=settings_ui.top_bar_controls(),
+                                panels=[chests.reward_panel(), *settings_ui.hud_children()])}
+    controllers = {**clawtruck.animators(), **kit.animators(), **chests.animators(), **settings_ui.animators(),
+                   **townsfolk.animators()}
     if len(levels) != worldmap.ENTRIES:
         raise DescriptionError(f"levels: the world map has {worldmap.ENTRIES} entries, the descriptions give {len(levels)}")
     worldmap.extend(templates, controllers, [(lv.map_title(), lv.map_pin()) for lv in levels])

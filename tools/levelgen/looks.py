@@ -15,13 +15,11 @@ templates() for the kit, and tint_map() on the HUD for the world map's entries.
 import random
 
 import kit
-from kit import BOX, CONE, CYLINDER, PLANE, SPHERE, comp, node, round3
+import scenery
+import worldmap
+from kit import BOX, CONE, CYLINDER, PLANE, SPHERE, comp, node, rgb, round3
 
 STYLES = ("suburb", "harbour", "oldtown", "industrial")
-
-
-def rgb(r, g, b, a=1.0):
-    return [r, g, b, a]
 
 
 def paint(colour, **extra):
@@ -277,7 +275,6 @@ def dress(level, nodes):
         for part in groups["Fence"]["children"]:
             set_material(part, paint(rgb(0.4, 0.4, 0.44)), "Rail")
     world["children"].insert(world["children"].index(groups["Houses"]), yards(level))
-    import scenery  # noqa: E402 (it builds on this module's palettes)
     land, feature = scenery.around(level, rng)
     world["children"].append(land)
     # The tutorial's level opens on the truck and its first hint instead.
@@ -313,7 +310,6 @@ def yards(level):
 def tint_map(hud, looks):
     """The unlocked disc of entry i in its level's map colour, the locked one in a muted shade of
     it, so that even the locked map reads as the lands to come."""
-    import worldmap
     sheet = hud
     for part in worldmap.MAP_PATHS["entries"].split("/"):
         sheet = next(c for c in sheet["children"] if c["name"] == part)

@@ -6,8 +6,9 @@ Everything stands beyond the fence, where nothing of the game goes, and is drawn
 look's own random stream (looks.dress). Fireflies drift over the parks on a firefly night.
 """
 
-from kit import BOX, CONE, CYLINDER, PLANE, SPHERE, comp, node, round3
-from looks import rgb
+import math
+
+from kit import BOX, CONE, CYLINDER, PLANE, SPHERE, clip, comp, controller, node, rgb, round3, track
 from styles import painted
 
 FENCE_GAP = 3.0  # scenery keeps this far off the fence
@@ -277,7 +278,6 @@ def owl_wood(level, rng):
 
 def neon_signs(level, rng):
     """Midnight City: neon signs over the doors of a third of the houses."""
-    import math
     colours = [rgb(1.0, 0.25, 0.6), rgb(0.2, 0.9, 1.0), rgb(0.7, 0.3, 1.0), rgb(1.0, 0.8, 0.2)]
     out = []
     for n, h in enumerate(level.houses):
@@ -321,6 +321,5 @@ def around(level, rng):
 
 
 def animators():
-    from kit import clip, controller, track
     return {"TurbineSpin": controller([{"name": "Spin", "clip": "TurbineSpin", "loop": True}], [
         clip("TurbineSpin", 4.0, [track("", "rotation", [[0, [0, 0, 0]], [4.0, [0, 0, 360]]])], loop=True)])}

@@ -30,12 +30,6 @@ def icon_button(name, anchor, pos, sprite, actions, size=110, extra=()):
         node("Icon", components=[rect((0.5, 0.5), size=(size * 0.68, size * 0.68)), image(WHITE, sprite)])])
 
 
-def scrolling(shape_node, speed):
-    """A shape whose striped texture runs (the recycler's belt)."""
-    shape_node["components"].append(comp("UVMover", move_speed=speed))
-    return shape_node
-
-
 def top_bar_controls():
     """The settings control (right) and the level-goal control (left), under the progress bar
     so that no phone's aspect lets them touch it; children of the top bar."""

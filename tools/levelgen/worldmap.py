@@ -12,7 +12,7 @@ paths the game code and the bot rely on are named here (MAP_PATHS).
 
 import math
 
-from kit import CYLINDER, BOX, CONE, node, comp, shape, ref, rect, image, text, round3, WHITE
+from kit import CYLINDER, BOX, CONE, node, comp, shape, ref, rect, image, text, round3, WHITE, clip, track, controller
 
 ENTRIES = 24
 # Paths below the HUD's root.
@@ -259,7 +259,6 @@ def transition_template():
 # Animator controllers
 
 def animators():
-    from kit import clip, track, controller
     idle = {"name": "Idle"}
 
     def scale(path, keys):
