@@ -3,11 +3,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/BoundActionField.h"
-#include "levels/ActionsOnEnable.h"
 #include "levels/LevelMapTrigger.h"
 #include "levels/MapCallback.h"
 #include "levels/MissionPanelController.h"
-#include "levels/NodeSwitch.h"
 #include "levels/RestartLevelPanel.h"
 #include "levels/SceneControl.h"
 #include "levels/SceneTransition.h"
@@ -46,11 +44,6 @@ void RegisterLevelsComponents() {
         .Field("LoadingPercentage", &T::LoadingPercentage)
         .Field("_animator", &T::_animator)
         .Action("OnAnimationOver", &T::OnAnimationOver);
-    Define<NodeSwitch>("NodeSwitch")
-        .Field("target", &NodeSwitch::target)
-        .Action("Activate", &NodeSwitch::Activate)
-        .Action("Deactivate", &NodeSwitch::Deactivate);
-    Define<ActionsOnEnable>("ActionsOnEnable").Field("onEnable", &ActionsOnEnable::onEnable);
 }
 
 }  // namespace scoop

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "levels/MapCallback.h"
 #include "state/GameController.h"
 #include "state/SaveSystem.h"
 
@@ -27,6 +28,11 @@ void EnableAnimator(Node* n) {
 }
 
 }  // namespace
+
+void MissionPanelController::OnEnable() {
+    UpdateData();
+    if (MapCallback* map = MapCallback::instance.Get()) map->DisableMove();
+}
 
 void MissionPanelController::Start() {
     const GameController* gc = GameController::instance.Get();

@@ -20,6 +20,8 @@ public:
     std::vector<Ref<Node>> stars;  // set per scene, by scene index
 
     void Start() override;
+    // The panel opens by being switched on: it fills itself and freezes the truck.
+    void OnEnable() override;
 
     // Redraws all entries from the save file.
     void UpdateData();

@@ -18,6 +18,9 @@ for (const name of ['level', 'seed']) {
   if (query.has(name)) args.push('--' + name, query.get(name));
 }
 if (query.get('bot') === '1') args.push('--bot');
+// Each frame one 60th of a second of game, however long it took: the benchmark's frame as on a
+// phone that holds 60 frames a second, where a machine without a GPU draws far fewer.
+if (query.get('steady') === '1') args.push('--steady');
 
 const assets = JSON.parse(document.getElementById('scoop-assets').textContent);
 const scoop = {

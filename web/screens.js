@@ -82,8 +82,15 @@ function frameFor(width, height, page, minHeight = MIN_FRAME_HEIGHT) {
 let current = frameFor(window.innerWidth, window.innerHeight, pageInsets());
 let canvas = null;
 
+let applied = '';
 function apply() {
-  current = frameFor(window.innerWidth, window.innerHeight, pageInsets());
+  const next = frameFor(window.innerWidth, window.innerHeight, pageInsets());
+  // The page's styles are written only when the layout changed: every frame's writes would
+  // make the browser work its styles out again for nothing.
+  const key = JSON.stringify(next);
+  if (key === applied) return;
+  applied = key;
+  current = next;
   const { frame, turn } = current;
   if (canvas) {
     canvas.style.left = `${frame.x}px`;

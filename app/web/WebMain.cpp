@@ -56,6 +56,7 @@ using namespace scoop;
 struct WebOptions {
     std::optional<int> level;
     bool bot = false;
+    bool steady = false;  // every frame 1/60 s of game (the benchmark's)
     uint64_t seed = 1;
 };
 
@@ -129,6 +130,8 @@ bool ParseArguments(int argc, char** argv, WebOptions& o, std::string& error) {
         long long value = 0;
         if (arg == "--bot") {
             o.bot = true;
+        } else if (arg == "--steady") {
+            o.steady = true;
         } else if ((arg == "--level" || arg == "--seed") && i + 1 < argc && ParseInt(argv[i + 1], value) &&
                    value >= 0) {
             if (arg == "--level") o.level = static_cast<int>(value);
@@ -425,6 +428,7 @@ int main(int argc, char** argv) {
     // Multisampling at three device pixels per point is mostly cost on a phone.
     o.window.msaaSamples = 0;
     o.limitFrameRate = false;
+    o.fixedFrameTime = options.steady;
     o.sceneBudget = kSceneBudget;
     o.openAudio = false;  // once the sounds have come
     o.makeVibrator = [] { return std::unique_ptr<AndroidBridge>(std::make_unique<WebBridge>()); };

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/EngineAccess.h"
 
 namespace scoop {
 
@@ -26,7 +27,7 @@ public:
     uint32_t PlaySerial() const { return playSerial; }
     // Still allowed to advance this frame: active, enabled, not destroyed, same play.
     bool StillPlaying(uint32_t serial) const {
-        return IsActiveAndEnabled() && !dying && playSerial == serial;
+        return IsActiveAndEnabled() && !EngineAccess::Dying(*this) && playSerial == serial;
     }
 
 protected:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/AnimatedBehaviour.h"
+#include "engine/scene/EngineAccess.h"
 
 namespace scoop {
 
@@ -58,7 +59,7 @@ void AnimationSystem::Animate(Scene& /*scene*/, float dt) {
             needsCompact = true;  // destroyed without leaving
             continue;
         }
-        if (c->dying || !c->IsActiveAndEnabled()) continue;
+        if (EngineAccess::Dying(*c) || !c->IsActiveAndEnabled()) continue;
         c->Advance(dt);
     }
     advancing = false;

@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimatedBehaviour.h"
 #include "engine/animation/AnimationLibrary.h"
+#include "engine/scene/EngineAccess.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiElements.h"
@@ -116,10 +117,11 @@ bool ClipPlayhead::FireEvents(const AnimationClip& c, float from, float to, Anim
         bool bound = false;
         // Every component of the node that binds the action hears it, even if the first one
         // disables the animator; only later events are then dropped. Index loop: an action
-        // may add components.
-        for (size_t i = 0; i < node->Components().size(); ++i) {
+        // may add components. A node action (SetActive) is the node's, called once.
+        const bool onNode = ComponentType::NodeAction(e.action) != nullptr;
+        for (size_t i = 0; i < node->Components().size() && !(onNode && bound); ++i) {
             Behaviour* target = node->Components()[i].get();
-            if (target->dying) continue;
+            if (EngineAccess::Dying(*target)) continue;
             bound = Registry::Invoke(*target, e.action, e.argument) || bound;
         }
         if (!bound) {

@@ -20,6 +20,8 @@ struct OpenAlAudioBackend::Impl {
     std::vector<ALuint> sources;
     std::vector<std::string> sourceClips;  // parallel to sources
     std::vector<std::uint32_t> loopOf;     // parallel to sources: the loop holding it, 0 if none
+    // Parallel to sources: a loop's pitch and gain as last given to OpenAL.
+    std::vector<float> loopPitch, loopGain;
     std::uint32_t nextLoop = 1;
     std::size_t cursor = 0;                // where the next search for a source starts
     // Keyed by AudioClip::Id(); 0 marks a clip whose upload failed, so it is not retried.
@@ -184,6 +186,8 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error,
     }
     impl->sourceClips.resize(impl->sources.size());
     impl->loopOf.assign(impl->sources.size(), 0);
+    impl->loopPitch.assign(impl->sources.size(), 0.0f);
+    impl->loopGain.assign(impl->sources.size(), 0.0f);
     alListenerf(AL_GAIN, 1.0f);
     return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(std::move(impl)));
 }
@@ -224,6 +228,8 @@ std::uint32_t OpenAlAudioBackend::StartLoop(const AudioClip& clip, float volumeS
     }
     const std::uint32_t voice = impl->nextLoop++;
     impl->loopOf[index] = voice;
+    impl->loopPitch[index] = pitch;
+    impl->loopGain[index] = volumeScale;
     return voice;
 }
 
@@ -232,9 +238,21 @@ void OpenAlAudioBackend::SetLoop(std::uint32_t voice, float volumeScale, float p
     if (index == impl->sources.size()) return;
     // A bad level leaves the loop as it was, with one log line.
     if (!impl->ValidLevels(impl->sourceClips[index], volumeScale, pitch)) return;
+    // The engine's hum follows the truck's speed every frame; a change nobody could hear is
+    // not passed on (in the browser each one reaches Web Audio through JavaScript).
+    constexpr float kUnheard = 0.002f;
+    const bool pitchSame = std::fabs(pitch - impl->loopPitch[index]) <= kUnheard * impl->loopPitch[index];
+    const bool gainSame = std::fabs(volumeScale - impl->loopGain[index]) <= kUnheard * std::max(impl->loopGain[index], 0.05f);
+    if (pitchSame && gainSame) return;
     impl->MakeCurrent();
-    alSourcef(impl->sources[index], AL_PITCH, std::min(pitch, kMaxPitch));
-    alSourcef(impl->sources[index], AL_GAIN, std::min(volumeScale, kMaxVolumeScale));
+    if (!pitchSame) {
+        alSourcef(impl->sources[index], AL_PITCH, std::min(pitch, kMaxPitch));
+        impl->loopPitch[index] = pitch;
+    }
+    if (!gainSame) {
+        alSourcef(impl->sources[index], AL_GAIN, std::min(volumeScale, kMaxVolumeScale));
+        impl->loopGain[index] = volumeScale;
+    }
     impl->CheckAl("changing a loop");
 }
 

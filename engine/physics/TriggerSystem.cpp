@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/EngineAccess.h"
 #include "engine/scene/Node.h"
 
 namespace scoop {
@@ -60,7 +61,7 @@ void TriggerSystem::FixedStep(Scene&, float) {
     // A disabled collider is out of the world; enabling it (OnEnable) and asking for its
     // bounds take its placement then, so carried pieces riding along cost nothing meanwhile.
     for (const Entry& e : order) {
-        if (Collider* c = e.collider.Get(); c && c->enabledHookCalled) SyncTransform(*c);
+        if (Collider* c = e.collider.Get(); c && EngineAccess::EnableHookRan(*c)) SyncTransform(*c);
     }
     // Copy: handlers may add, remove or disable colliders, which touches the world's buffer.
     events = world.Step();
@@ -84,7 +85,7 @@ void TriggerSystem::Deliver(const TriggerEvent& e) {
     for (auto& r : receivers) {
         Behaviour* b = r.Get();
         Collider* o = otherRef.Get();
-        if (!b || !o || b->dying || !b->IsActiveAndEnabled()) continue;
+        if (!b || !o || EngineAccess::Dying(*b) || !b->IsActiveAndEnabled()) continue;
         switch (e.kind) {
             case TriggerEvent::Kind::Enter: b->OnTriggerEnter(*o); break;
             case TriggerEvent::Kind::Stay: b->OnTriggerStay(*o); break;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderList.h"
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/EngineAccess.h"
 
 namespace scoop {
 namespace {
@@ -13,7 +14,7 @@ RenderList& RenderList::Of(Scene& scene) {
     if (RenderList* list = scene.FindSystem<RenderList>()) return *list;
     RenderList& list = scene.GetSystem<RenderList>();
     for (MeshRenderer* r : scene.FindComponents<MeshRenderer>()) {
-        if (r->enabledHookCalled) list.Add(*r);
+        if (EngineAccess::EnableHookRan(*r)) list.Add(*r);
     }
     return list;
 }
@@ -31,7 +32,7 @@ void RenderList::Add(MeshRenderer& r) {
     }
     Slot& s = slots[index];
     s.renderer = &r;
-    s.order = r.indexOrder;
+    s.order = EngineAccess::CreationOrder(r);
     ++s.generation;
     r.renderSlot = static_cast<int32_t>(index);
     ++count;

@@ -9,7 +9,7 @@ namespace scoop {
 Behaviour::~Behaviour() {
     // Normally gone from the index already (destroyed or unloaded); a component freed some
     // other way must not stay behind in it.
-    if (indexedIn) indexedIn->IndexRemove(this);
+    if (indexPlace.in) indexPlace.in->IndexRemove(this);
     RoutineScheduler::StopAllOf(GetHandle());
 }
 
@@ -25,13 +25,13 @@ bool Behaviour::IsActiveAndEnabled() const { return enabled && node && node->Act
 
 void Behaviour::SyncEnabledState() {
     Scene* s = GetScene();
-    const bool want = awoken && IsActiveAndEnabled() && s && s->IsLive();
-    if (want && !started) s->startsMayRun = true;
-    if (want && !enabledHookCalled) {
-        enabledHookCalled = true;
+    const bool want = lifecycle.awoken && IsActiveAndEnabled() && s && s->IsLive();
+    if (want && !lifecycle.started) s->startsMayRun = true;
+    if (want && !lifecycle.enabledHookCalled) {
+        lifecycle.enabledHookCalled = true;
         OnEnable();
-    } else if (!want && enabledHookCalled) {
-        enabledHookCalled = false;
+    } else if (!want && lifecycle.enabledHookCalled) {
+        lifecycle.enabledHookCalled = false;
         OnDisable();
     }
 }

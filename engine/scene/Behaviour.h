@@ -69,27 +69,43 @@ public:
     // The registered type (set when created through the registry or cloned).
     const ComponentType* Type() const { return type; }
 
-    // Engine internals.
+    // The per-frame hooks a type may leave to Behaviour (see ComponentType::lacksHooks).
     enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+
+private:
+    // The lifecycle's own state: only the scene, the node, the registry and the engine's
+    // modules (through EngineAccess) read or change it, so no component can break it.
+    friend class Scene;
+    friend class Node;
+    friend class ComponentIndex;
+    friend class Registry;
+    friend struct EngineAccess;
+
     bool Lacks(Hook h) const { return (missingHooks & h) != 0; }
     void MarkLacking(uint8_t hooks) { missingHooks |= hooks; }
-    bool awoken = false;
-    bool started = false;
-    bool enabledHookCalled = false;  // OnEnable ran and OnDisable has not
-    bool dying = false;              // OnDestroy has run; deleted at the end of this flush
-    Node* node = nullptr;
-    const ComponentType* type = nullptr;
-    // The scene's component index (see ComponentIndex): the place in the scene's creation
-    // order, whether the scene's list holds it, the scene whose index holds it, and its type's
-    // list there.
-    uint64_t indexOrder = 0;
-    bool listed = false;
-    Scene* indexedIn = nullptr;
-    uint32_t indexBucket = 0;
     // Runs OnEnable/OnDisable to match IsActiveAndEnabled.
     void SyncEnabledState();
 
-private:
+    struct Lifecycle {
+        bool awoken = false;
+        bool started = false;
+        bool enabledHookCalled = false;  // OnEnable ran and OnDisable has not
+        bool dying = false;              // OnDestroy has run; deleted at the end of this flush
+    };
+    // The scene's component index (see ComponentIndex): the place in the scene's creation
+    // order, whether the scene's list holds it, the scene whose index holds it, and its type's
+    // list there.
+    struct IndexPlace {
+        uint64_t order = 0;
+        bool listed = false;
+        Scene* in = nullptr;
+        uint32_t bucket = 0;
+    };
+
+    Node* node = nullptr;
+    const ComponentType* type = nullptr;
+    Lifecycle lifecycle;
+    IndexPlace indexPlace;
     bool enabled = true;
     uint8_t missingHooks = 0;
 };

@@ -19,8 +19,8 @@ void ComponentIndex::Add(Behaviour* b) {
     if (inserted) buckets.emplace_back();
     const uint32_t id = it->second;
     Bucket& bucket = buckets[id];
-    b->indexBucket = id;
-    const uint64_t order = b->indexOrder;
+    b->indexPlace.bucket = id;
+    const uint64_t order = b->indexPlace.order;
     auto& entries = bucket.entries;
     if (bucket.head == entries.size()) {
         entries.clear();
@@ -49,10 +49,10 @@ void ComponentIndex::Add(Behaviour* b) {
 }
 
 void ComponentIndex::Remove(Behaviour* b) {
-    Bucket& bucket = buckets[b->indexBucket];
+    Bucket& bucket = buckets[b->indexPlace.bucket];
     auto& entries = bucket.entries;
     const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(bucket.head);
-    auto pos = std::lower_bound(begin, entries.end(), b->indexOrder, Before<Entry>);
+    auto pos = std::lower_bound(begin, entries.end(), b->indexPlace.order, Before<Entry>);
     if (pos == entries.end() || pos->component != b) return;
     pos->component = nullptr;
     --count;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/EngineAccess.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -24,14 +25,14 @@ std::unique_ptr<Node> CloneNodes(const Node& src, CloneMap& map, std::vector<std
             continue;
         }
         std::unique_ptr<Behaviour> copy = type->create();
-        copy->type = type;
+        EngineAccess::SetType(*copy, type);
         copy->SetEnabled(c->Enabled());
         for (const auto& f : type->fields) f.copy(*c, *copy);
         map[c->GetHandle().Key()] = copy->GetHandle();
         pairs.emplace_back(c.get(), copy.get());
-        clone->AttachComponent(std::move(copy));
+        EngineAccess::AttachComponent(*clone, std::move(copy));
     }
-    for (const auto& ch : src.Children()) clone->AddChild(CloneNodes(*ch, map, pairs));
+    for (const auto& ch : src.Children()) EngineAccess::AddChild(*clone, CloneNodes(*ch, map, pairs));
     return clone;
 }
 
@@ -77,7 +78,7 @@ Node* InstantiateWithMap(const Node* original, Scene* scene, Node* parent, const
             raw->SetLocalPosition(parent->InverseTransformPoint(*position));
             raw->SetLocalRotation(glm::inverse(parent->Rotation()) * *rotation);
         }
-        parent->AddChild(std::move(clone));
+        EngineAccess::AddChild(*parent, std::move(clone));
     } else {
         scene->AddRoot(std::move(clone));
     }

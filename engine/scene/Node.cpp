@@ -39,8 +39,8 @@ bool Node::UpdateActivityFlags(bool parentActive) {
     for (auto& c : components) {
         if (now) {
             scene->IndexAdd(c.get());
-        } else if (c->indexedIn) {
-            c->indexedIn->IndexRemove(c.get());
+        } else if (c->indexPlace.in) {
+            c->indexPlace.in->IndexRemove(c.get());
         }
     }
     for (auto& ch : children) ch->UpdateActivityFlags(now);
@@ -273,9 +273,9 @@ std::unique_ptr<Behaviour> Node::DetachComponent(Behaviour* c) {
     if (owns() == components.end()) return nullptr;
     // A component still in its scene's lists leaves them first: whoever takes it may free it,
     // and a tick must never reach it after that.
-    if (c->listed && scene) {
-        if (c->enabledHookCalled) {
-            c->enabledHookCalled = false;
+    if (c->indexPlace.listed && scene) {
+        if (c->lifecycle.enabledHookCalled) {
+            c->lifecycle.enabledHookCalled = false;
             c->OnDisable();
         }
         RoutineScheduler::StopAllOf(c->GetHandle());

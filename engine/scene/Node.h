@@ -193,19 +193,23 @@ public:
     void Destroy();
     bool DestroyRequested() const { return destroyRequested; }
 
-    // Engine internals.
+private:
+    // Attaching, detaching and re-parenting keep the scene's lists and the lifecycle in step;
+    // only the scene, the components and the engine's modules (EngineAccess) use them.
+    friend class Scene;
+    friend class Behaviour;
+    friend struct EngineAccess;
+
     Behaviour* AttachComponent(std::unique_ptr<Behaviour> component);
     Node* AddChild(std::unique_ptr<Node> child);
     std::unique_ptr<Node> DetachChild(Node* child);
     void SetSceneRecursive(Scene* s);
     // Recomputes activeInHierarchy below here and runs enable/disable hooks where it changed.
     void RefreshActivity(bool parentActive);
-    void MarkDestroyRequested() { destroyRequested = true; }
     // Takes the component off the node; a live one first gets OnDisable, its routines stop and
     // it leaves the scene's lists, so that freeing it is safe. Null if the node does not own it.
     std::unique_ptr<Behaviour> DetachComponent(Behaviour* c);
 
-private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy && scene) return;
@@ -270,8 +274,6 @@ private:
     bool activityChanged = false;  // flag changed, hooks not yet run (inside RefreshActivity)
     bool destroyRequested = false;
     bool dying = false;  // OnDestroy has run; deleted at the end of this flush
-
-    friend class Scene;
 };
 
 }  // namespace scoop

@@ -1,5 +1,6 @@
 #include "engine/scene/Registry.h"
 
+#include "engine/core/Debug.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Fields.h"
 
@@ -30,7 +31,21 @@ const ActionInfo* ComponentType::FindAction(std::string_view n) const {
     for (const auto& a : actions) {
         if (a.name == n) return &a;
     }
-    return nullptr;
+    return NodeAction(n);
+}
+
+const ActionInfo* ComponentType::NodeAction(std::string_view n) {
+    static const ActionInfo setActive{"SetActive", ActionArg::Kind::Int, [](Behaviour& b, const ActionArg& a) {
+        Node* node = b.GetNode();
+        if (!node) return;
+        // Without 1 or 0 the binding says neither; switching off by default would hide a panel.
+        if (a.kind != ActionArg::Kind::Int || (a.i != 0 && a.i != 1)) {
+            Debug::Log("SetActive on '" + detail::NodePathOf(node) + "': the argument is not 1 or 0");
+            return;
+        }
+        node->SetActive(a.i == 1);
+    }};
+    return n == setActive.name ? &setActive : nullptr;
 }
 
 ComponentType& Registry::Add(std::string name, std::type_index type, std::function<std::unique_ptr<Behaviour>()> create) {
@@ -82,8 +97,7 @@ std::unique_ptr<Behaviour> Registry::Create(std::string_view name) {
 
 bool Registry::Invoke(Behaviour& target, std::string_view action, const ActionArg& arg) {
     const ComponentType* t = target.Type();
-    if (!t) return false;
-    const ActionInfo* a = t->FindAction(action);
+    const ActionInfo* a = t ? t->FindAction(action) : ComponentType::NodeAction(action);
     if (!a) return false;
     a->call(target, arg);
     return true;

@@ -58,7 +58,11 @@ struct ComponentType {
     uint8_t lacksHooks = 0;
 
     const FieldInfo* FindField(std::string_view n) const;
+    // The type's own action of that name, else the engine's node action (NodeAction).
     const ActionInfo* FindAction(std::string_view n) const;
+    // Actions every component offers on the node it sits on, so that a control or an animation
+    // event needs no component of its own to switch a node: "SetActive" with 1 (on) or 0 (off).
+    static const ActionInfo* NodeAction(std::string_view n);
 };
 
 class Registry {

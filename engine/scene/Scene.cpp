@@ -102,10 +102,10 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)
 
 void Scene::RegisterBehaviour(Behaviour* b) {
     // A component moving in from another scene leaves that scene's index.
-    if (b->indexedIn) b->indexedIn->IndexRemove(b);
-    b->indexOrder = nextOrder++;
+    if (b->indexPlace.in) b->indexPlace.in->IndexRemove(b);
+    b->indexPlace.order = nextOrder++;
     startsMayRun = true;
-    b->listed = true;
+    b->indexPlace.listed = true;
     if (b->node && b->node->ActiveInHierarchy()) IndexAdd(b);
     behaviours.push_back(b);
     // A hook the type does not override would only learn so at its first call.
@@ -118,15 +118,15 @@ void Scene::RegisterBehaviour(Behaviour* b) {
 }
 
 void Scene::IndexAdd(Behaviour* b) {
-    if (unloading || !b->listed || b->indexedIn) return;
+    if (unloading || !b->indexPlace.listed || b->indexPlace.in) return;
     index.Add(b);
-    b->indexedIn = this;
+    b->indexPlace.in = this;
 }
 
 void Scene::IndexRemove(Behaviour* b) {
-    if (b->indexedIn != this) return;
+    if (b->indexPlace.in != this) return;
     index.Remove(b);
-    b->indexedIn = nullptr;
+    b->indexPlace.in = nullptr;
 }
 
 void Scene::Forget(Behaviour* b) {
@@ -134,14 +134,14 @@ void Scene::Forget(Behaviour* b) {
         std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
     }
     IndexRemove(b);
-    b->listed = false;
+    b->indexPlace.listed = false;
     needsCompact = true;
 }
 
 void Scene::Wake(Behaviour* b) {
     startsMayRun = true;
-    if (!b->awoken) {
-        b->awoken = true;
+    if (!b->lifecycle.awoken) {
+        b->lifecycle.awoken = true;
         b->Awake();
     }
     b->SyncEnabledState();
@@ -168,15 +168,15 @@ void Scene::RunPendingStarts() {
     for (size_t i = 0; i < pendingStarts.size(); ++i) {
         Behaviour* b = pendingStarts[i];
         if (!b) continue;
-        if (b->started || b->dying) {
+        if (b->lifecycle.started || b->lifecycle.dying) {
             pendingStarts[i] = nullptr;
             any = true;
             continue;
         }
-        if (b->awoken && b->IsActiveAndEnabled()) {
+        if (b->lifecycle.awoken && b->IsActiveAndEnabled()) {
             pendingStarts[i] = nullptr;
             any = true;
-            b->started = true;
+            b->lifecycle.started = true;
             b->Start();
         }
     }
@@ -188,7 +188,7 @@ void Scene::Tick(std::vector<Behaviour*>& list, Behaviour::Hook hook, Fn&& call)
     // Index loop: hooks may add components (they append and wait for their Start).
     for (size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i];
-        if (!b || !b->started || b->dying || !b->IsActiveAndEnabled()) continue;
+        if (!b || !b->lifecycle.started || b->lifecycle.dying || !b->IsActiveAndEnabled()) continue;
         call(b);
         if (b->Lacks(hook)) needsCompact = true;
     }
@@ -246,16 +246,16 @@ void Scene::CallOnDestroy(Node* node) {
     for (size_t i = 0; i < node->children.size(); ++i) CallOnDestroy(node->children[i].get());
     for (size_t i = 0; i < node->components.size(); ++i) {
         Behaviour* c = node->components[i].get();
-        if (c->dying) continue;
-        c->dying = true;
-        if (c->awoken) c->OnDestroy();
+        if (c->lifecycle.dying) continue;
+        c->lifecycle.dying = true;
+        if (c->lifecycle.awoken) c->OnDestroy();
         RoutineScheduler::StopAllOf(c->GetHandle());
     }
 }
 
 void Scene::MarkDying(Node* node) {
     node->dying = true;
-    for (auto& c : node->components) c->dying = true;
+    for (auto& c : node->components) c->lifecycle.dying = true;
     for (auto& ch : node->children) MarkDying(ch.get());
 }
 
@@ -263,17 +263,17 @@ void Scene::Compact() {
     auto prune = [](std::vector<Behaviour*>& list, auto&& drop) {
         list.erase(std::remove_if(list.begin(), list.end(), drop), list.end());
     };
-    auto dead = [](Behaviour* b) { return b == nullptr || b->dying; };
+    auto dead = [](Behaviour* b) { return b == nullptr || b->lifecycle.dying; };
     prune(behaviours, [this](Behaviour* b) {
-        if (b && b->dying) {
-            b->listed = false;
+        if (b && b->lifecycle.dying) {
+            b->indexPlace.listed = false;
             IndexRemove(b);
         }
-        return b == nullptr || b->dying;
+        return b == nullptr || b->lifecycle.dying;
     });
-    prune(updateList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kUpdate); });
-    prune(fixedList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kFixedUpdate); });
-    prune(lateList, [](Behaviour* b) { return b == nullptr || b->dying || b->Lacks(Behaviour::kLateUpdate); });
+    prune(updateList, [](Behaviour* b) { return b == nullptr || b->lifecycle.dying || b->Lacks(Behaviour::kUpdate); });
+    prune(fixedList, [](Behaviour* b) { return b == nullptr || b->lifecycle.dying || b->Lacks(Behaviour::kFixedUpdate); });
+    prune(lateList, [](Behaviour* b) { return b == nullptr || b->lifecycle.dying || b->Lacks(Behaviour::kLateUpdate); });
     prune(pendingStarts, dead);
     needsCompact = false;
 }
@@ -289,10 +289,10 @@ void Scene::FlushDestroyed() {
 
         for (auto& ref : comps) {
             Behaviour* c = ref.Get();
-            if (!c || c->dying) continue;
+            if (!c || c->lifecycle.dying) continue;
             c->SetEnabled(false);
-            c->dying = true;
-            if (c->awoken) c->OnDestroy();
+            c->lifecycle.dying = true;
+            if (c->lifecycle.awoken) c->OnDestroy();
             RoutineScheduler::StopAllOf(c->GetHandle());
         }
         for (auto& ref : nodes) {
@@ -333,8 +333,8 @@ void Scene::Unload() {
     // The index empties at once rather than one component at a time as the tree deactivates.
     for (Behaviour* b : behaviours) {
         if (b) {
-            b->listed = false;
-            if (b->indexedIn == this) b->indexedIn = nullptr;
+            b->indexPlace.listed = false;
+            if (b->indexPlace.in == this) b->indexPlace.in = nullptr;
         }
     }
     index.Clear();

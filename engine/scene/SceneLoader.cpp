@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/RegularFile.h"
+#include "engine/scene/EngineAccess.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/LoadContext.h"
@@ -277,7 +278,7 @@ public:
         if (auto it = j.find("overrides"); it != j.end()) ApplyOverrides(*node, *it, myPath);
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) Fail(ctx, "children", "expected an array");
-            for (const Json& c : *it) node->AddChild(BuildNode(c, myPath, depth + 1));
+            for (const Json& c : *it) EngineAccess::AddChild(*node, BuildNode(c, myPath, depth + 1));
         }
         ctx.nodePath = myPath;
         return node;
@@ -301,7 +302,7 @@ private:
         const std::string typeName = ReadString(c, "type", ctx);
         auto comp = Registry::Create(typeName);
         if (!comp) Fail(ctx, typeName, "unknown component type");
-        Behaviour* b = node.AttachComponent(std::move(comp));
+        Behaviour* b = EngineAccess::AttachComponent(node, std::move(comp));
         if (auto e = c.find("enabled"); e != c.end()) {
             if (!e->is_boolean()) Fail(ctx, typeName + ".enabled", "expected true or false");
             b->SetEnabled(e->get<bool>());

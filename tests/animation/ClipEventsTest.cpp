@@ -116,6 +116,24 @@ TEST_F(ClipEvents, EveryComponentBindingTheActionHearsIt) {
     EXPECT_TRUE(log.Contains("'NobodyBindsThis' of clip 'shared' on 'Shared': no component binds it"));
 }
 
+// The engine's node action is the node's: called once however many components the node has
+// (a bad argument logs one line, not one per component), and switching off ends the clip.
+TEST_F(ClipEvents, TheSetActiveEventSwitchesTheAnimatorsNodeOnce) {
+    ActionArg bad{ActionArg::Kind::Int, 2, 2.0f, {}};
+    ActionArg off{ActionArg::Kind::Int, 0, 0.0f, {}};
+    auto clip = Clip("closing", 0.5f);
+    clip->AddEvent(0.2f, "SetActive", bad).AddEvent(0.5f, "SetActive", off);
+    Setup(clip, "Closing");
+    node->AddComponent<OtherListener>();
+    LogCapture log;
+    Frames(20);
+    EXPECT_TRUE(node->ActiveSelf());
+    EXPECT_EQ(log.Count("SetActive on 'Closing': the argument is not 1 or 0"), 1);
+    Frames(20);
+    EXPECT_FALSE(node->ActiveSelf());
+    EXPECT_EQ(log.Lines().size(), 1u) << "no component was left without the action";
+}
+
 TEST_F(ClipEvents, LoopingClipFiresEveryLoopAndOneLongStepMatchesManyShortOnes) {
     auto make = [] {
         auto clip = Clip("loop", 0.25f, true);

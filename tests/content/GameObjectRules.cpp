@@ -69,6 +69,9 @@ bool IsNull(const Json& j) {
     return false;
 }
 
+// A node action (SetActive) switches on with 1 and off with 0; anything else does nothing.
+bool SwitchArgument(const ActionArg& a) { return a.kind == ActionArg::Kind::Int && (a.i == 0 || a.i == 1); }
+
 // Fields the game code dereferences without a check, by component type. Lists may be empty
 // (a level without truck switch zones) but hold no unset entry.
 const std::map<std::string, std::vector<std::string>>& RequiredFields() {
@@ -160,6 +163,8 @@ void GameObjectRules::CheckBindings(const Node& root) {
                 } else if (!t->Type() || !t->Type()->FindAction(a.action)) {
                     fail(PathOf(&n), "UiButton action '" + a.action + "': " +
                                          (t->Type() ? t->Type()->name : std::string("its target")) + " has no such action");
+                } else if (ComponentType::NodeAction(a.action) && !SwitchArgument(a.argument)) {
+                    fail(PathOf(&n), "UiButton action '" + a.action + "' on '" + PathOf(t->GetNode()) + "' needs 1 or 0");
                 }
             }
         }
@@ -177,6 +182,8 @@ void GameObjectRules::CheckBindings(const Node& root) {
                     if (!bound) {
                         fail(PathOf(&n), "event '" + e.action + "' of clip '" + s.clip->name +
                                              "' has no component on this node to call");
+                    } else if (ComponentType::NodeAction(e.action) && !SwitchArgument(e.argument)) {
+                        fail(PathOf(&n), "event '" + e.action + "' of clip '" + s.clip->name + "' needs 1 or 0");
                     }
                 }
             }

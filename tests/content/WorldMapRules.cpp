@@ -13,11 +13,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiElements.h"
-#include "levels/ActionsOnEnable.h"
 #include "levels/LevelMapTrigger.h"
 #include "levels/MapCallback.h"
 #include "levels/MissionPanelController.h"
-#include "levels/NodeSwitch.h"
 #include "levels/RestartLevelPanel.h"
 #include "levels/SceneControl.h"
 #include "levels/SceneTransition.h"
@@ -96,12 +94,8 @@ void WorldMapRules::CheckPanel(Scene& scene) {
         fail(PathOf(mapNode), "the map has no Animator");
     }
 
-    // Opening fills the panel and freezes the truck; a control closes it and gives the truck back.
-    const auto* opening = panelNode->GetComponent<ActionsOnEnable>();
-    if (!opening || Calls<MissionPanelController>(opening->onEnable, "UpdateData") < 0 ||
-        Calls<MapCallback>(opening->onEnable, "DisableMove") < 0) {
-        fail(where, "opening the map does not call UpdateData and DisableMove");
-    }
+    // Opening fills the panel and freezes the truck (its own OnEnable); a control closes it and
+    // gives the truck back.
     bool closes = false;
     for (const UiButton* b : panelNode->GetComponentsInChildren<UiButton>(true)) {
         closes |= Calls<MissionPanelController>(b->onClick, "Close") >= 0 && Calls<MapCallback>(b->onClick, "EnableMove") >= 0;
@@ -145,8 +139,12 @@ void WorldMapRules::CheckPanel(Scene& scene) {
         const int open = Calls<RestartLevelPanel>(actions, "Open");
         int activate = -1;
         for (int k = 0; k < open; ++k) {
-            const auto* s = dynamic_cast<const NodeSwitch*>(actions[static_cast<size_t>(k)].target.Get());
-            if (s && actions[static_cast<size_t>(k)].action == "Activate" && popUp && s->target.Get() == popUp->GetNode()) activate = k;
+            const BoundAction& a = actions[static_cast<size_t>(k)];
+            const Behaviour* on = a.target.Get();
+            if (a.action == "SetActive" && a.argument.kind == ActionArg::Kind::Int && a.argument.i == 1 && popUp && on &&
+                on->GetNode() == popUp->GetNode()) {
+                activate = k;
+            }
         }
         const bool ownIndex = reset >= 0 && actions[static_cast<size_t>(reset)].argument.kind == ActionArg::Kind::Int &&
                               actions[static_cast<size_t>(reset)].argument.i == i;

@@ -82,11 +82,12 @@ TEST_F(SpoiledMap, EachRuleNamesTheSceneAndTheNode) {
                    [](Json& n) { Component(n, "UiButton")["fields"]["onClick"].erase(1); });
          },
          "HUD/WorldMap/MapPanel: no control closes the map and gives the truck back"},
-        {"the map opened without filling it",
-         [](SpoiledMap& t) {
-             t.Hud("WorldMap/MapPanel", [](Json& n) { Component(n, "ActionsOnEnable")["fields"]["onEnable"].erase(0); });
-         },
-         "opening the map does not call UpdateData and DisableMove"},
+        {"an entry switching the pop-up off instead of on",
+         [&](SpoiledMap& t) { t.Hud(entries + "/Entry03", [](Json& n) { EntryTap(n)[0]["arg"] = 0; }); },
+         "Entry03: its control does not call ResetIndex(2), then open the pop-up"},
+        {"an entry switching the pop-up without saying on or off",
+         [&](SpoiledMap& t) { t.Hud(entries + "/Entry04", [](Json& n) { EntryTap(n)[0].erase("arg"); }); },
+         "Entry04: UiButton action 'SetActive' on 'HUD/WorldMap/MapPanel/PopUpLayer/PopUp' needs 1 or 0"},
         {"the trigger opening something else",
          [](SpoiledMap& t) {
              t.Root("WorldMapAccess")["overrides"]["Trigger"]["components"]["LevelMapTrigger"]["LevelsObject"] = {

@@ -23,6 +23,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/scene/EngineAccess.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
@@ -180,7 +181,7 @@ protected:
         auto r = std::make_unique<Recorder>();
         r->label = label;
         if (setup) setup(*r);
-        return static_cast<Recorder*>(node->AttachComponent(std::move(r)));
+        return static_cast<Recorder*>(EngineAccess::AttachComponent(*node, std::move(r)));
     }
 
     void Step(int frames = 1, float frameTime = kFrame) {

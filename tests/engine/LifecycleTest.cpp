@@ -1,6 +1,7 @@
 // When Awake, OnEnable, Start and the ticks run, for loaded scenes and run-time additions.
 
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/UiElements.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace scoop::enginetest {
@@ -174,6 +175,51 @@ TEST_F(Lifecycle, InactiveNodesNeitherWakeNorTickUntilActivated) {
     EXPECT_EQ(HookLog(), (Log{"child.OnDisable", "parent.Update", "parent.LateUpdate"}));
 }
 
+// The engine's set-active action, bound as a control binds it: through any component of the
+// node, with 1 or 0. It runs the same hooks as SetActive, at once; a destruction requested in
+// the same frame still disables before OnDestroy at the end of the frame.
+TEST_F(Lifecycle, TheSetActiveActionRunsTheHooksOfSwitchingTheNode) {
+    Node* panel = nullptr;
+    Recorder* first = nullptr;
+    Adopt([&](Scene& s) {
+        panel = s.CreateNode("Panel");
+        panel->SetActive(false);
+        first = Rec(panel, "first");
+        Rec(panel, "second");
+    });
+    Step();
+    auto bind = [&](ActionArg arg) { return BoundAction{Ref<Behaviour>(first), "SetActive", std::move(arg)}; };
+    ActionArg on{ActionArg::Kind::Int, 1, 1.0f, {}};
+    ActionArg off{ActionArg::Kind::Int, 0, 0.0f, {}};
+
+    EXPECT_TRUE(bind(on).Invoke());
+    EXPECT_EQ(HookLog(), (Log{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
+    Step();
+    EXPECT_EQ(LifecycleLog(), (Log{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "first.Start",
+                                   "second.Start"}));
+
+    HookLog().clear();
+    EXPECT_TRUE(bind(off).Invoke());
+    EXPECT_TRUE(bind(off).Invoke());
+    EXPECT_EQ(HookLog(), (Log{"first.OnDisable", "second.OnDisable"})) << "switching off twice is once";
+
+    // Neither 1 nor 0 (or no argument) says nothing: logged, and the node stays as it is.
+    for (ActionArg bad : {ActionArg{}, ActionArg{ActionArg::Kind::Int, 2, 2.0f, {}}}) {
+        LogCapture log;
+        bind(bad).Invoke();
+        EXPECT_TRUE(log.Contains("SetActive on 'Panel': the argument is not 1 or 0"));
+        EXPECT_FALSE(panel->ActiveSelf());
+    }
+
+    HookLog().clear();
+    bind(on).Invoke();
+    panel->Destroy();
+    Step();
+    EXPECT_EQ(LifecycleLog(), (Log{"first.OnEnable", "second.OnEnable", "first.OnDisable", "second.OnDisable",
+                                   "first.OnDestroy", "second.OnDestroy"}))
+        << "a woken component is not started again; destroyed, it is disabled first";
+}
+
 TEST_F(Lifecycle, NodeActivatedFromAnAwakeDuringLoadWakesOnceAndStartsWithTheScene) {
     auto scene = std::make_unique<Scene>("S");
     Node* hidden = scene->CreateNode("Hidden");
@@ -246,7 +292,7 @@ TEST_F(Lifecycle, TypesAreTickedForTheHooksTheyOrTheirBasesOverrideOnly) {
         node->AddComponent<NeverTicks>();
     });
     // Added to a live scene too, through the registry by name.
-    node->AttachComponent(Registry::Create("TicksThroughBase"));
+    EngineAccess::AttachComponent(*node, Registry::Create("TicksThroughBase"));
     HookLog().clear();
     Step(1, 0.02f);
     EXPECT_EQ(CountOf("derived.FixedUpdate"), 2);

@@ -46,7 +46,7 @@ TEST_F(Lifetimes, ADetachedComponentLeavesItsScenesListsAndMayBeFreed) {
     Step();
     Ref<Recorder> takenRef(taken);
     HookLog().clear();
-    std::unique_ptr<Behaviour> owned = node->DetachComponent(taken);
+    std::unique_ptr<Behaviour> owned = EngineAccess::DetachComponent(*node, taken);
     ASSERT_EQ(owned.get(), taken);
     EXPECT_EQ(LifecycleLog(), (Log{"taken.OnDisable"}));
     owned.reset();
@@ -55,15 +55,15 @@ TEST_F(Lifetimes, ADetachedComponentLeavesItsScenesListsAndMayBeFreed) {
     EXPECT_EQ(CountOf("kept.Update"), 2) << "the component beside it ticks on";
     EXPECT_EQ(CountOf("taken.Update"), 0);
     EXPECT_EQ(node->Components().size(), 1u);
-    EXPECT_EQ(node->DetachComponent(kept)->GetNode(), node);
-    EXPECT_EQ(node->DetachComponent(kept), nullptr) << "a component the node does not own";
+    EXPECT_EQ(EngineAccess::DetachComponent(*node, kept)->GetNode(), node);
+    EXPECT_EQ(EngineAccess::DetachComponent(*node, kept), nullptr) << "a component the node does not own";
 }
 
 // Mended: SetParent(nullptr) on a node with a parent but no scene made it a root of no scene,
 // through a null pointer.
 TEST_F(Lifetimes, ANodeInNoSceneCannotBecomeARoot) {
     Node prototype("Prototype");
-    Node* child = prototype.AddChild(std::make_unique<Node>("Child"));
+    Node* child = EngineAccess::AddChild(prototype, std::make_unique<Node>("Child"));
     LogCapture log;
     child->SetParent(nullptr);
     EXPECT_EQ(child->Parent(), &prototype);

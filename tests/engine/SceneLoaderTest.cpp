@@ -76,7 +76,7 @@ TEST_F(SceneLoading, RefusesBadDocumentsNamingFileNodeAndField) {
     engine->Templates().Add("Crate", [] {
         auto root = std::make_unique<Node>("Crate");
         auto lid = std::make_unique<Node>("Lid");
-        root->AddChild(std::move(lid));
+        EngineAccess::AddChild(*root, std::move(lid));
         return root;
     }());
     struct Case {

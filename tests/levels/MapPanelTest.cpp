@@ -73,6 +73,14 @@ TEST_F(MapPanel, OpeningItFreezesTheTruckAndClosingItWithoutAChoiceGivesItBack) 
     EXPECT_TRUE(truck->canMove);
     Step(20);
     EXPECT_FALSE(Panel()->ActiveSelf()) << "the panel's Close animation ends by switching it off";
+
+    // Every opening fills it again from the save file and freezes the truck again.
+    Entry(0)->GetChild(2)->SetActive(false);
+    Panel()->SetActive(true);
+    EXPECT_FALSE(truck->canMove);
+    EXPECT_TRUE(Entry(0)->GetChild(2)->ActiveSelf());
+    Tap(At(std::string(kPanel) + "/Sheet/CloseButton"));
+    Step(20);
     EXPECT_EQ(Scene()->BuildIndex(), 0);
     EXPECT_EQ(sdk->Count(RecordingSdk::CallKind::LevelEnd), 0);
 }

@@ -121,14 +121,15 @@ def entry_template():
 
 
 def entry(i, title, pin):
-    """Entry E at its pin. Tapping it records the choice and opens the pop-up."""
+    """Entry E at its pin. Tapping it switches the pop-up on, records the choice and opens
+    the pop-up (which fills it, or goes straight on to the level)."""
     map_cb = ref(MAP_PATHS["map"], "MapCallback")
     x, y = pin_point(pin)
     return {"template": ENTRY_TEMPLATE, "name": entry_name(i), "overrides": {
         ".": {"components": {
             "UiRect": {"anchoredPosition": [x, y]},
             "UiButton": {"onClick": [
-                {"target": ref(MAP_PATHS["popUpLayer"], "NodeSwitch"), "action": "Activate"},
+                {"target": ref(MAP_PATHS["popUp"]), "action": "SetActive", "arg": 1},
                 {"target": map_cb, "action": "ResetIndex", "arg": i},
                 {"target": ref(MAP_PATHS["popUp"], "RestartLevelPanel"), "action": "Open"}]}}},
         "Look/Unlocked/Number": {"components": {"UiText": {"text": str(i + 1)}}},
@@ -178,8 +179,7 @@ def pop_up():
         comp("RestartLevelPanel"),
         comp("Animator", controller="MapPopUp"),
     ], children=[body])
-    return node("PopUpLayer", components=[rect((0, 0), (1, 1), size=(0, 0)),
-                                          comp("NodeSwitch", target=ref(MAP_PATHS["popUp"]))], children=[popup])
+    return node("PopUpLayer", components=[rect((0, 0), (1, 1), size=(0, 0))], children=[popup])
 
 
 def map_root(levels):
@@ -211,9 +211,8 @@ def map_root(levels):
         # Covers the drag pad and the HUD while the map is open.
         image([0.05, 0.07, 0.12, 0.6], "rect", True),
         comp("MissionPanelController", stars=[ref(entry_path(i) + "/Stars") for i in range(ENTRIES)]),
+        # Its own OnEnable fills it and freezes the truck whenever it opens.
         comp("Animator", controller="MapPanel"),
-        comp("ActionsOnEnable", onEnable=[{"target": panel_cmp, "action": "UpdateData"},
-                                          {"target": map_cb, "action": "DisableMove"}]),
     ], children=[sheet, pop_up()])
     curtain = node("Curtain", active=False, components=[rect((0, 0), (1, 1), size=(0, 0)),
                                                          image(CURTAIN + [0], "rect", True)])

@@ -63,7 +63,7 @@ async function openPage(browser, rate) {
 }
 
 async function measureLevel(browser, level) {
-  const out = { level: level + 1, frames: {}, openMs: {}, openFetchingMs: {}, loadMs: null, pixels: null };
+  const out = { level: level + 1, frames: {}, framesAsTheyCome: {}, openMs: {}, openFetchingMs: {}, loadMs: null, pixels: null };
 
   // Page load at the slowest rate, straight into the level.
   {
@@ -94,10 +94,13 @@ async function measureLevel(browser, level) {
     await context.close();
   }
 
-  // Frames while the bot plays, from one page, the rates in turn.
-  {
+  // Frames while the bot plays, from one page, the rates in turn: steady (every frame 1/60 s
+  // of game, as on a phone that holds 60 a second) and as the frames come on this machine,
+  // whose software GPU draws a phone's screen a few times a second, so each frame there
+  // catches up several of the game's fixed steps.
+  for (const steady of [true, false]) {
     const { context, page, throttle, errors } = await openPage(browser, 1);
-    await page.goto(`${base}/?level=${level}&bot=1&seed=1`);
+    await page.goto(`${base}/?level=${level}&bot=1&seed=1${steady ? '&steady=1' : ''}`);
     await waitFor(page, 'the bot playing', (t) => t.frames >= 60, 120000);
     for (const rate of rates) {
       await throttle(rate);
@@ -106,7 +109,7 @@ async function measureLevel(browser, level) {
       await page.waitForTimeout(seconds * 1000);
       const times = await page.evaluate(() => window.scoop.takeFrameTimes());
       if (times.length < 10) throw new Error(`level ${level + 1} at ${rate}x: only ${times.length} frames`);
-      out.frames[rate] = {
+      out[steady ? 'frames' : 'framesAsTheyCome'][rate] = {
         count: times.length,
         median: median(times),
         p95: percentile(times, 0.95),
@@ -128,17 +131,19 @@ async function measureLevel(browser, level) {
 function combine(results) {
   const first = results[0];
   const pick = (f) => median(results.map(f));
+  const framesOf = (i, key) => Object.fromEntries(Object.keys(first[i][key]).map((k) => [k, {
+    count: pick((r) => r[i][key][k].count),
+    median: pick((r) => r[i][key][k].median),
+    p95: pick((r) => r[i][key][k].p95),
+    over16: pick((r) => r[i][key][k].over16),
+  }]));
   return first.map((lv, i) => ({
     level: lv.level,
     loadMs: { rate: lv.loadMs.rate, ms: pick((r) => r[i].loadMs.ms) },
     openMs: Object.fromEntries(Object.keys(lv.openMs).map((k) => [k, pick((r) => r[i].openMs[k])])),
     openFetchingMs: Object.fromEntries(Object.keys(lv.openFetchingMs).map((k) => [k, pick((r) => r[i].openFetchingMs[k])])),
-    frames: Object.fromEntries(Object.keys(lv.frames).map((k) => [k, {
-      count: pick((r) => r[i].frames[k].count),
-      median: pick((r) => r[i].frames[k].median),
-      p95: pick((r) => r[i].frames[k].p95),
-      over16: pick((r) => r[i].frames[k].over16),
-    }])),
+    frames: framesOf(i, 'frames'),
+    framesAsTheyCome: framesOf(i, 'framesAsTheyCome'),
     pixels: lv.pixels,
   }));
 }
@@ -153,9 +158,11 @@ function print(table) {
     console.log(`  page load to first frame at ${lv.loadMs.rate}x: ${f(lv.loadMs.ms, 0)} ms`);
     console.log(`  open from the map: ${Object.entries(lv.openMs).map(([r, ms]) => `${f(ms, 0)} ms at ${r}x`).join(', ')}`);
     console.log(`  open from the map on a first visit, its pack fetched: ${Object.entries(lv.openFetchingMs).map(([r, ms]) => `${f(ms, 0)} ms at ${r}x`).join(', ')}`);
-    for (const [rate, fr] of Object.entries(lv.frames)) {
-      console.log(`  frame at ${rate}x: median ${f(fr.median)} ms, p95 ${f(fr.p95)} ms, ` +
-        `over 16.7 ms ${f(fr.over16 * 100, 1)} % (${fr.count} frames)`);
+    for (const [key, what] of [['frames', 'frame'], ['framesAsTheyCome', 'frame as they come here']]) {
+      for (const [rate, fr] of Object.entries(lv[key])) {
+        console.log(`  ${what} at ${rate}x: median ${f(fr.median)} ms, p95 ${f(fr.p95)} ms, ` +
+          `over 16.7 ms ${f(fr.over16 * 100, 1)} % (${fr.count} frames)`);
+      }
     }
   }
 }
