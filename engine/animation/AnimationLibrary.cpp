@@ -59,9 +59,11 @@ std::shared_ptr<const T> Get(Cache<T>& cache, std::string_view name, const char*
 }  // namespace
 
 namespace {
+// Never destroyed: an engine held by a static (a benchmark's fixture) clears it at exit, after
+// a plain static would be gone.
 std::filesystem::path& RunningContentDir() {
-    static std::filesystem::path dir;
-    return dir;
+    static auto* dir = new std::filesystem::path();
+    return *dir;
 }
 }  // namespace
 
