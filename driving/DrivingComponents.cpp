@@ -7,7 +7,9 @@
 #include "driving/TouchPadRing.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MaterialField.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/UiElements.h"
 
 namespace scoop {
 

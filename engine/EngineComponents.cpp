@@ -6,7 +6,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MaterialField.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/BoundActionField.h"
 #include "engine/ui/UiElements.h"
 #include "engine/ui/UiWorldAnchor.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/BoundActionField.h"
 #include "levels/LevelMapTrigger.h"
 #include "levels/MapCallback.h"
 #include "levels/MissionPanelController.h"

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/render/MaterialField.h"
 #include "engine/scene/Fields.h"
 #include "townsfolk/BigHouseController.h"
 #include "townsfolk/CheerController.h"

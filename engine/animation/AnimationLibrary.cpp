@@ -7,7 +7,6 @@
 #include "engine/animation/AnimationLoader.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 
 namespace scoop {
@@ -59,10 +58,21 @@ std::shared_ptr<const T> Get(Cache<T>& cache, std::string_view name, const char*
 
 }  // namespace
 
+namespace {
+// Never destroyed: an engine held by a static (a benchmark's fixture) clears it at exit, after
+// a plain static would be gone.
+std::filesystem::path& RunningContentDir() {
+    static auto* dir = new std::filesystem::path();
+    return *dir;
+}
+}  // namespace
+
 std::filesystem::path AnimationLibrary::ContentDir() {
-    if (Engine* e = Engine::Current(); e && !e->ContentDir().empty()) return e->ContentDir();
+    if (!RunningContentDir().empty()) return RunningContentDir();
     return Paths::ContentPath();
 }
+
+void AnimationLibrary::SetRunningContentDir(std::filesystem::path dir) { RunningContentDir() = std::move(dir); }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::GetController(std::string_view name,
                                                                           std::string& error) {

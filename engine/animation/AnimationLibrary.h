@@ -29,7 +29,10 @@ public:
     // Forgets every asset and every once-only warning.
     static void Clear();
 
+    // The running engine's content folder, else Paths::ContentPath(). The Engine sets it while it
+    // runs (empty when none does).
     static std::filesystem::path ContentDir();
+    static void SetRunningContentDir(std::filesystem::path dir);
 
     // Logs a line the first time it is seen: bad content is reported once, not every frame.
     static void LogOnce(const std::string& line);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,8 @@ namespace scoop {
 
 Engine::Engine(Options o) : options(std::move(o)), templates(options.contentDir / "templates") {
     current = this;
+    SceneManager::SetHost(this);
+    AnimationLibrary::SetRunningContentDir(options.contentDir);
     Time::Reset();
     Input::Reset();
     RoutineScheduler::SetClock(0.0, 0);
@@ -23,7 +26,11 @@ Engine::~Engine() {
     scene.reset();
     async.reset();
     templates.Clear();
-    if (current == this) current = nullptr;
+    if (current == this) {
+        current = nullptr;
+        SceneManager::SetHost(nullptr);
+        AnimationLibrary::SetRunningContentDir({});
+    }
 }
 
 bool Engine::LoadSceneList(std::string& error) {
@@ -220,33 +227,5 @@ void Engine::Step(float frameTime) {
     ApplyPendingSwitch();
 }
 
-Scene* SceneManager::ActiveScene() {
-    Engine* e = Engine::Current();
-    return e ? e->ActiveScene() : nullptr;
-}
-
-void SceneManager::LoadScene(int index) {
-    if (Engine* e = Engine::Current()) e->RequestScene(index);
-}
-
-std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(int index) {
-    Engine* e = Engine::Current();
-    if (!e) {
-        auto failed = std::make_shared<AsyncSceneLoad>();
-        failed->failed = failed->isDone = true;
-        return failed;
-    }
-    return e->LoadSceneAsync(index);
-}
-
-int SceneManager::SceneCount() {
-    Engine* e = Engine::Current();
-    return e ? e->SceneCount() : 0;
-}
-
-int SceneManager::ActiveSceneIndex() {
-    Scene* s = ActiveScene();
-    return s ? s->BuildIndex() : -1;
-}
 
 }  // namespace scoop

@@ -17,7 +17,7 @@ class Scene;
 
 // The running game: the scene list, the active scene and the frame loop. One exists while
 // the game runs (headless or windowed); SceneManager and Instantiate reach it.
-class Engine {
+class Engine final : public SceneHost {
 public:
     struct Options {
         std::filesystem::path contentDir;  // holds scenes.json, templates/, sounds/
@@ -32,21 +32,21 @@ public:
     // The ordered scene list from content/scenes.json: {"scenes": ["scenes/a.json", ...]}.
     bool LoadSceneList(std::string& error);
     void SetSceneList(std::vector<std::filesystem::path> files) { sceneFiles = std::move(files); }
-    int SceneCount() const { return static_cast<int>(sceneFiles.size()); }
+    int SceneCount() const override { return static_cast<int>(sceneFiles.size()); }
 
     // Loads and starts a scene at once (start-up, tests). The old scene is unloaded first.
     bool LoadSceneNow(int index, std::string& error);
     // Takes an already built scene (tests build scenes in code) and starts it.
     Scene* AdoptScene(std::unique_ptr<Scene> scene);
     // Switches at the end of the current frame.
-    void RequestScene(int index);
-    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int index);
+    void RequestScene(int index) override;
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int index) override;
     // Scenes whose files arrive after the start (the browser's levels). A scene is built only
     // once its files are on hand: an asynchronous load waits for them, its progress following
     // their arrival, and a requested switch to such a scene becomes an asynchronous load.
     void SetSceneFiles(std::unique_ptr<SceneFiles> source) { files = std::move(source); }
 
-    Scene* ActiveScene() const { return scene.get(); }
+    Scene* ActiveScene() const override { return scene.get(); }
     TemplateLibrary& Templates() { return templates; }
     const std::filesystem::path& ContentDir() const { return options.contentDir; }
 

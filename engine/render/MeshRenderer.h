@@ -6,10 +6,16 @@
 
 #include "engine/render/Material.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/EnumRange.h"
 
 namespace scoop {
 
 enum class PrimitiveMesh { Box = 0, Cylinder = 1, Sphere = 2, Cone = 3, Plane = 4, Quad = 5 };
+template <>
+struct EnumRange<PrimitiveMesh> {
+    static constexpr bool known = true;
+    static constexpr int first = 0, last = static_cast<int>(PrimitiveMesh::Quad);
+};
 
 // Draws a generated primitive with a material. Reading the material through GetMaterial
 // gives this renderer its own copy (changes then touch only it); SetMaterial shares an asset.

@@ -15,14 +15,12 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/EnumRange.h"
 #include "engine/scene/JsonNumbers.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Registry.h"
-#include "engine/ui/UiElements.h"
 
 namespace scoop {
 
@@ -116,32 +114,6 @@ struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     }
     static Json Write(const V& v) { return v; }
     static void Remap(V&, const CloneMap&) {}
-};
-
-// The values an enum field may take, first to last; an enum without an entry takes any int.
-template <class V>
-struct EnumRange {
-    static constexpr bool known = false;
-};
-template <>
-struct EnumRange<PrimitiveMesh> {
-    static constexpr bool known = true;
-    static constexpr int first = 0, last = static_cast<int>(PrimitiveMesh::Quad);
-};
-template <>
-struct EnumRange<Canvas::Mode> {
-    static constexpr bool known = true;
-    static constexpr int first = 0, last = static_cast<int>(Canvas::Mode::Camera);
-};
-template <>
-struct EnumRange<UiImage::FillMethod> {
-    static constexpr bool known = true;
-    static constexpr int first = 0, last = static_cast<int>(UiImage::FillMethod::Radial);
-};
-template <>
-struct EnumRange<UiText::Align> {
-    static constexpr bool known = true;
-    static constexpr int first = 0, last = static_cast<int>(UiText::Align::Right);
 };
 
 template <class V>
@@ -290,68 +262,6 @@ struct FieldCodec<std::vector<V>> {
     static void Remap(std::vector<V>& v, const CloneMap& map) {
         for (auto& e : v) FieldCodec<V>::Remap(e, map);
     }
-};
-
-// A material: null, an asset name from materials.json, or an inline object.
-std::string ReadMaterial(const Json& j, Material& m);
-
-template <>
-struct FieldCodec<MaterialAsset> {
-    static std::string Read(const Json& j, MaterialAsset& v, LoadContext&) {
-        if (j.is_null()) {
-            v = nullptr;
-            return {};
-        }
-        if (j.is_string()) {
-            v = MaterialLibrary::Get(j.get<std::string>());
-            return v ? std::string() : "unknown material '" + j.get<std::string>() + "'";
-        }
-        auto m = std::make_shared<Material>();
-        if (auto e = ReadMaterial(j, *m); !e.empty()) return e;
-        v = m;
-        return {};
-    }
-    static Json Write(const MaterialAsset& v) { return v ? Json(v->name) : Json(nullptr); }
-    static void Remap(MaterialAsset&, const CloneMap&) {}
-};
-
-// A bound action: {"target": {"ref": ..., "component": ...}, "action": "Name", "arg": 1 | 0.5 | "s"}.
-template <>
-struct FieldCodec<BoundAction> {
-    static std::string Read(const Json& j, BoundAction& v, LoadContext& ctx) {
-        if (!j.is_object() || !j.contains("target") || !j.contains("action") || !j["action"].is_string())
-            return detail::Expect("{\"target\": ref, \"action\": name}", j);
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() != "target" && it.key() != "action" && it.key() != "arg") return "unknown key '" + it.key() + "'";
-        }
-        if (auto e = FieldCodec<Ref<Behaviour>>::Read(j["target"], v.target, ctx); !e.empty()) return "target: " + e;
-        v.action = j["action"].get<std::string>();
-        v.argument = ActionArg{};
-        if (auto a = j.find("arg"); a != j.end()) {
-            if (a->is_number_integer()) {
-                v.argument.kind = ActionArg::Kind::Int;
-                if (auto e = jsonnumber::ToInt(*a, v.argument.i); !e.empty()) return "arg: " + e;
-                v.argument.f = static_cast<float>(v.argument.i);
-            } else if (a->is_number()) {
-                v.argument.kind = ActionArg::Kind::Float;
-                if (auto e = jsonnumber::ToFloat(*a, v.argument.f); !e.empty()) return "arg: " + e;
-            } else if (a->is_string()) {
-                v.argument.kind = ActionArg::Kind::String;
-                v.argument.s = a->get<std::string>();
-            } else {
-                return "arg: expected a number or a string";
-            }
-        }
-        return {};
-    }
-    static Json Write(const BoundAction& v) {
-        Json j{{"target", FieldCodec<Ref<Behaviour>>::Write(v.target)}, {"action", v.action}};
-        if (v.argument.kind == ActionArg::Kind::Int) j["arg"] = v.argument.i;
-        if (v.argument.kind == ActionArg::Kind::Float) j["arg"] = v.argument.f;
-        if (v.argument.kind == ActionArg::Kind::String) j["arg"] = v.argument.s;
-        return j;
-    }
-    static void Remap(BoundAction& v, const CloneMap& map) { FieldCodec<Ref<Behaviour>>::Remap(v.target, map); }
 };
 
 // Typed registration: one function per component type lists its fields and actions.

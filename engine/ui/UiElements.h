@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/EnumRange.h"
 #include "engine/scene/Registry.h"
 
 namespace scoop {
@@ -128,6 +129,22 @@ public:
     void OnPointerUp(const PointerEvent& e) override;
     // Also bindable: what a click does.
     void Click();
+};
+
+template <>
+struct EnumRange<Canvas::Mode> {
+    static constexpr bool known = true;
+    static constexpr int first = 0, last = static_cast<int>(Canvas::Mode::Camera);
+};
+template <>
+struct EnumRange<UiImage::FillMethod> {
+    static constexpr bool known = true;
+    static constexpr int first = 0, last = static_cast<int>(UiImage::FillMethod::Radial);
+};
+template <>
+struct EnumRange<UiText::Align> {
+    static constexpr bool known = true;
+    static constexpr int first = 0, last = static_cast<int>(UiText::Align::Right);
 };
 
 }  // namespace scoop

@@ -21,6 +21,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/UiElements.h"
 #include "engine/scene/Scene.h"
 
 namespace scoop::animtest {

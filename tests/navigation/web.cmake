@@ -13,7 +13,7 @@ file(GLOB nav_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/navigatio
 add_executable(tests_navigation_web ${nav_test_sources} ${gtest_src}/googletest/src/gtest_main.cc)
 scoop_link_all(tests_navigation_web)
 target_include_directories(tests_navigation_web PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(tests_navigation_web PRIVATE scoop_web_gtest)
+target_link_libraries(tests_navigation_web PRIVATE scoop_web_gtest scoop::recast)
 target_compile_definitions(tests_navigation_web PRIVATE
   SCOOP_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SCOOP_BINARY_DIR="${CMAKE_BINARY_DIR}")
 set_target_properties(tests_navigation_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/out SUFFIX ".cjs")
