@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/GlState.h"
-#include "engine/core/RegularFile.h"
+#include "engine/core/FileSystem.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -57,18 +57,13 @@ std::string FontAtlas::FindDefaultFont() {
     }
     candidates.push_back(std::string(SCOOP_FONT_DIR) + "/" + name);
     for (const auto& c : candidates) {
-        RegularFile::Result result;
-        const int fd = RegularFile::OpenForReading(c, result);
-        if (fd >= 0) {
-            ::close(fd);
-            return c;
-        }
+        if (FileSystem::Current().SizeOf(c) >= 0) return c;
     }
     return {};
 }
 
 bool FontAtlas::Load(const std::string& ttfPath, std::string& error, bool bakeOnDemand) {
-    if (const RegularFile::Result read = RegularFile::Read(ttfPath, fontData, kMaxFontBytes); !read.Ok()) {
+    if (const RegularFile::Result read = FileSystem::Current().Read(ttfPath, fontData, kMaxFontBytes); !read.Ok()) {
         error = "font " + RegularFile::Describe(ttfPath, read);
         return false;
     }

@@ -20,6 +20,9 @@
 #include "replay/ReplayCommand.h"
 #include "replay/Replayer.h"
 #include "state/GameComponents.h"
+#ifdef SCOOP_SAVE_FAULT_SHIM
+#include "state/SaveFaults.h"
+#endif
 #include "state/SaveSystem.h"
 
 #ifdef SCOOP_WINDOWED
@@ -277,16 +280,21 @@ static int Main(int argc, char** argv) {
         return 2;
     }
     if (!opt.dataDir.empty()) scoop::Paths::SetPersistentDataPath(opt.dataDir);
-    // Tests and the kill loop break the save system on purpose through this.
+    // Tests and the kill loop break the save file on purpose through this.
     if (const char* faults = std::getenv("SCOOP_SAVE_FAULTS"); faults && *faults) {
+#ifdef SCOOP_SAVE_FAULT_SHIM
         scoop::SaveFaults plan;
         std::string error;
         if (!scoop::SaveFaults::Parse(faults, plan, error)) {
             std::fprintf(stderr, "scoop: SCOOP_SAVE_FAULTS: %s\n", error.c_str());
             return 2;
         }
-        scoop::SaveSystem::SetFaults(plan);
+        scoop::SaveFaults::Inject(plan);
         opt.saveFaults = faults;
+#else
+        std::fprintf(stderr, "scoop: SCOOP_SAVE_FAULTS: this build has no save faults (the dev preset's has)\n");
+        return 2;
+#endif
     }
     if (!opt.contentDir.empty()) scoop::Paths::SetContentPath(opt.contentDir);
     scoop::RegisterEngineComponents();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "state/GameController.h"
@@ -10,11 +11,11 @@
 namespace scoop {
 
 PlayTrace::PlayTrace(const std::string& path, double interval)
-    : out(path, std::ios::trunc), every(interval) {}
+    : file(path), ok(FileSystem::Current().WriteFresh(path, nullptr, 0).Ok()), every(interval) {}
 
 void PlayTrace::AfterFrame(double seconds) {
     const GameController* gc = GameController::instance.Get();
-    if (!gc || !out) return;
+    if (!gc || !ok) return;
     // Money moves by purchases, instalments and credits; a new scene starts from the money
     // the last one saved, so a switch is no change.
     if (haveMoney && gc->money != lastMoney) {
@@ -34,7 +35,7 @@ void PlayTrace::AfterFrame(double seconds) {
 }
 
 void PlayTrace::Finish(double seconds) {
-    if (GameController::instance && out) Write(seconds, lastScene);
+    if (GameController::instance && ok) Write(seconds, lastScene);
 }
 
 void PlayTrace::Write(double seconds, int scene) {
@@ -71,8 +72,9 @@ void PlayTrace::Write(double seconds, int scene) {
         {"z", round2(at.z)},
         {"yaw", std::round(yaw * 10.0) / 10.0},
     };
-    out << line.dump() << '\n';
-    out.flush();
+    // A row at a time, so a run cut short still leaves every row before it.
+    const std::string row = line.dump() + '\n';
+    ok = FileSystem::Current().Append(file, row.data(), row.size()).Ok();
 }
 
 }  // namespace scoop

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace scoop {
@@ -16,7 +15,7 @@ public:
 
     // Opens (truncates) the file; Ok() says whether it could.
     explicit PlayTrace(const std::string& path, double every = kDefaultEvery);
-    bool Ok() const { return out.good(); }
+    bool Ok() const { return ok; }
 
     // After every frame, with the simulated time so far.
     void AfterFrame(double seconds);
@@ -26,7 +25,8 @@ public:
 private:
     void Write(double seconds, int scene);
 
-    std::ofstream out;
+    std::string file;
+    bool ok = false;
     int64_t earned = 0;
     int64_t spent = 0;
     int lastMoney = 0;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <vector>
+
+#include "engine/core/FileSystem.h"
 
 namespace scoop {
 namespace {
@@ -18,36 +19,30 @@ struct Fnv {
     }
 };
 
+// Far past any mesh or sound the game has.
+constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t{256} << 20;
+
 }  // namespace
 
 bool ContentHash::Of(const std::filesystem::path& dir, uint64_t& hash, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<std::string> files;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
-    }
-    if (ec) {
-        error = "cannot read the content folder " + dir.string() + ": " + ec.message();
+    FileSystem& files = FileSystem::Current();
+    std::vector<std::string> names;
+    std::string why;
+    if (!files.List(dir, true, names, why)) {
+        error = "cannot read the content folder " + dir.string() + ": " + why;
         return false;
     }
-    std::sort(files.begin(), files.end());
+    std::sort(names.begin(), names.end());
     Fnv fnv;
-    std::vector<char> buffer(1 << 16);
-    for (const std::string& name : files) {
+    std::vector<unsigned char> bytes;
+    for (const std::string& name : names) {
         fnv.Add(name.data(), name.size() + 1);
-        std::ifstream in(dir / name, std::ios::binary);
-        if (!in) {
+        if (!files.Read(dir / name, bytes, kMaxContentFileBytes).Ok()) {
             error = "cannot read the content file " + (dir / name).string();
             return false;
         }
-        uint64_t size = 0;
-        while (in) {
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            const auto got = static_cast<size_t>(in.gcount());
-            fnv.Add(buffer.data(), got);
-            size += got;
-        }
+        fnv.Add(bytes.data(), bytes.size());
+        const uint64_t size = bytes.size();
         for (int i = 0; i < 8; ++i) {
             const unsigned char b = static_cast<unsigned char>(size >> (8 * i));
             fnv.Add(&b, 1);

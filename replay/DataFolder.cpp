@@ -1,62 +1,61 @@
 #include "replay/DataFolder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/FileSystem.h"
 
 namespace scoop {
 
 bool DataFolder::Snapshot(const std::filesystem::path& dir, std::vector<Recording::File>& files,
                           std::string& error) {
-    namespace fs = std::filesystem;
+    FileSystem& fs = FileSystem::Current();
     files.clear();
-    std::error_code ec;
-    if (!fs::exists(dir, ec)) return true;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const fs::path file = it->path();
-        if (fs::file_size(file, ec) > kMaxFileBytes) {
+    std::vector<std::string> names;
+    std::string why;
+    if (!fs.List(dir, false, names, why)) {
+        error = "cannot read the data folder " + dir.string() + ": " + why;
+        return false;
+    }
+    for (const std::string& name : names) {
+        const std::filesystem::path file = dir / name;
+        Recording::File f;
+        f.name = name;
+        const RegularFile::Result read = fs.Read(file, f.bytes, kMaxFileBytes);
+        if (read.status == RegularFile::Status::TooLarge) {
             error = file.string() + " is too large to record (over 16 MB)";
             return false;
         }
-        std::ifstream in(file, std::ios::binary);
-        Recording::File f;
-        f.name = file.filename().string();
-        f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
+        if (!read.Ok()) {
             error = "cannot read " + file.string();
             return false;
         }
         files.push_back(std::move(f));
-    }
-    if (ec) {
-        error = "cannot read the data folder " + dir.string() + ": " + ec.message();
-        return false;
     }
     // Directory order is the file system's; the recording keeps one of its own.
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return true;
 }
 
+std::optional<std::vector<uint8_t>> DataFolder::Read(const std::filesystem::path& file) {
+    std::vector<uint8_t> bytes;
+    if (!FileSystem::Current().Read(file, bytes, kMaxFileBytes).Ok()) return std::nullopt;
+    return bytes;
+}
+
 bool DataFolder::Restore(const std::filesystem::path& dir, const std::vector<Recording::File>& files,
                          std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir, ec)) {
+    FileSystem& fs = FileSystem::Current();
+    if (!fs.MakeFolder(dir)) {
         error = "cannot make the data folder " + dir.string();
         return false;
     }
-    if (!fs::is_empty(dir, ec)) {
+    std::error_code ec;
+    if (!std::filesystem::is_empty(dir, ec)) {
         error = "the data folder " + dir.string() + " is not empty; a replay starts in a fresh one";
         return false;
     }
     for (const Recording::File& f : files) {
-        std::ofstream out(dir / f.name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(f.bytes.data()),
-                  static_cast<std::streamsize>(f.bytes.size()));
-        out.close();
-        if (!out) {
+        if (!fs.WriteFresh(dir / f.name, f.bytes.data(), f.bytes.size()).Ok()) {
             error = "cannot write " + (dir / f.name).string();
             return false;
         }

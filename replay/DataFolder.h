@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ public:
     // be read or is too large to be one of the game's.
     static bool Snapshot(const std::filesystem::path& dir, std::vector<Recording::File>& files,
                          std::string& error);
+    // The whole of one file; none when it is missing or cannot be read.
+    static std::optional<std::vector<uint8_t>> Read(const std::filesystem::path& file);
     // Writes the files into `dir`, which must hold nothing yet (it is created if missing).
     static bool Restore(const std::filesystem::path& dir, const std::vector<Recording::File>& files,
                         std::string& error);

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -245,9 +243,7 @@ Recording Recorder::Snapshot() const {
     frames->CopyTo(rec);
     Recording::Ending end;
     end.summary = frames->tally.Summary().dump();
-    std::ifstream in(SaveSystem::GetPath(), std::ios::binary);
-    if (in)
-        end.save = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    end.save = DataFolder::Read(SaveSystem::GetPath());
     rec.ending = std::move(end);
     return rec;
 }

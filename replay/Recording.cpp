@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <system_error>
 
+#include "engine/core/FileSystem.h"
 #include "replay/ByteIo.h"
 #include "replay/ReplayFrame.h"
 
@@ -319,20 +318,15 @@ ReplayFile::Refusal ReplayFile::Decode(const std::vector<uint8_t>& bytes, Record
 }
 
 ReplayFile::Refusal ReplayFile::Load(const std::filesystem::path& file, Recording& out, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read the replay file " + file.string() + ": " + ec.message();
-        return Refusal::Unreadable;
-    }
-    if (size > kMaxFileBytes) {
+    std::vector<uint8_t> bytes;
+    const RegularFile::Result read = FileSystem::Current().Read(file, bytes, kMaxFileBytes);
+    if (read.status == RegularFile::Status::TooLarge) {
         error = file.string() + ": too large for a replay file";
         return Refusal::Damaged;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        error = "cannot read the replay file " + file.string();
+    if (!read.Ok()) {
+        error = "cannot read the replay file " + file.string() + ": " +
+                (read.err != 0 ? std::string(std::strerror(read.err)) : read.why);
         return Refusal::Unreadable;
     }
     const Refusal refusal = Decode(bytes, out, error);
@@ -342,24 +336,10 @@ ReplayFile::Refusal ReplayFile::Load(const std::filesystem::path& file, Recordin
 
 bool ReplayFile::Save(const std::filesystem::path& file, const Recording& recording, std::string& error) {
     const std::vector<uint8_t> bytes = Encode(recording);
-    std::filesystem::path temp = file;
-    temp += ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            error = "cannot write the replay file " + file.string() + ": " + std::strerror(errno);
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot write the replay file " + file.string() + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
+    const FileSystem::WriteResult written =
+        FileSystem::Current().WriteAtomically(file, bytes.data(), bytes.size(), ".part");
+    if (!written.Ok()) {
+        error = "cannot write the replay file " + file.string() + ": " + written.why;
         return false;
     }
     return true;

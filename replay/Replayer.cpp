@@ -1,8 +1,6 @@
 #include "replay/Replayer.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -16,7 +14,9 @@
 #include "replay/DataFolder.h"
 #include "replay/ResumePoint.h"
 #include "sdk/PublisherSdk.h"
+#ifdef SCOOP_SAVE_FAULT_SHIM
 #include "state/SaveFaults.h"
+#endif
 #include "state/SaveSystem.h"
 
 namespace scoop {
@@ -47,15 +47,25 @@ bool Replayer::Check(const std::filesystem::path& contentDir, std::string& error
 }
 
 bool Replayer::Prepare(std::string& error) {
+#ifdef SCOOP_SAVE_FAULT_SHIM
     SaveFaults faults;
     if (!recording.header.saveFaults.empty() &&
         !SaveFaults::Parse(recording.header.saveFaults, faults, error)) {
         error = "the replay's save faults: " + error;
         return false;
     }
+#else
+    if (!recording.header.saveFaults.empty()) {
+        error = "the replay was recorded with save faults (" + recording.header.saveFaults +
+                "), which this build does not have: play it back with the dev preset's build";
+        return false;
+    }
+#endif
     if (!DataFolder::Restore(Paths::PersistentDataPath(), recording.files, error)) return false;
+#ifdef SCOOP_SAVE_FAULT_SHIM
     // The recorded faults, and only those, whatever the environment asks for.
-    SaveSystem::SetFaults(faults);
+    SaveFaults::Inject(faults);
+#endif
     Application::isFocused = true;
     if (const auto& resume = recording.resume) {
         ResumePoint::PutBackGame(*resume);
@@ -203,9 +213,7 @@ void Replayer::Conclude() {
                  "\n  replayed " + v.summary;
         return;
     }
-    std::optional<std::vector<uint8_t>> save;
-    std::ifstream in(SaveSystem::GetPath(), std::ios::binary);
-    if (in) save = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::optional<std::vector<uint8_t>> save = DataFolder::Read(SaveSystem::GetPath());
     if (save != recording.ending->save) {
         v.what = "the save file differs from the recording's (" +
                  (recording.ending->save ? std::to_string(recording.ending->save->size()) + " bytes"

@@ -1,13 +1,12 @@
 #include "sdk/SdkEventLog.h"
 
-#include <unistd.h>
+#include <cstring>
 
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "engine/core/Debug.h"
-#include "engine/core/RegularFile.h"
+#include "engine/core/FileSystem.h"
 
 namespace scoop {
 
@@ -25,21 +24,20 @@ void SdkEventLog::Append(std::string_view line) {
     // usual case; a reader still skips a torn last line.
     std::string text(line);
     text += '\n';
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > 0 && size + text.size() > maxBytes) {
+    FileSystem& files = FileSystem::Current();
+    const std::int64_t size = files.SizeOf(path);
+    if (size > 0 && static_cast<std::uintmax_t>(size) + text.size() > maxBytes) {
         // The older half goes; a failed rename only means the file grows a little past the bound.
-        std::filesystem::rename(path, RotatedPath(), ec);
+        files.Rename(path, RotatedPath());
     }
     // Something other than a file at the path (a pipe would block the game) is left alone.
-    RegularFile::Result opened;
-    const int fd = RegularFile::OpenForAppending(path, opened);
-    bool written = fd >= 0 && RegularFile::WriteAll(fd, text.data(), text.size());
-    if (fd >= 0 && ::close(fd) != 0) written = false;
-    if (!written && !failureReported) {
+    const FileSystem::WriteResult written = files.Append(path, text.data(), text.size());
+    if (!written.Ok() && !failureReported) {
         failureReported = true;
         Debug::Log("SDK: cannot write events to " + path.string() +
-                   (opened.why.empty() ? std::string() : " (" + opened.why + ")"));
+                   (written.failed == FileSystem::WriteResult::Step::Create && !written.why.empty()
+                        ? " (" + written.why + ")"
+                        : std::string()));
     }
 }
 

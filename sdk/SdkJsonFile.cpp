@@ -1,12 +1,11 @@
 #include "sdk/SdkJsonFile.h"
 
-#include <unistd.h>
+#include <cstring>
 
-#include <system_error>
 #include <utility>
 
 #include "engine/core/Debug.h"
-#include "engine/core/RegularFile.h"
+#include "engine/core/FileSystem.h"
 
 namespace scoop {
 namespace {
@@ -27,7 +26,7 @@ std::filesystem::path SdkJsonFile::DamagedPath() const {
 
 std::optional<std::string> SdkJsonFile::Read(std::string& why) const {
     std::string text;
-    const RegularFile::Result read = RegularFile::Read(path, text, maxFileBytes);
+    const RegularFile::Result read = FileSystem::Current().Read(path, text, maxFileBytes);
     if (read.status == RegularFile::Status::Missing) return std::nullopt;
     if (!read.Ok()) {
         why = RegularFile::Describe(path, read);
@@ -37,36 +36,28 @@ std::optional<std::string> SdkJsonFile::Read(std::string& why) const {
 }
 
 void SdkJsonFile::SetAside(const std::string& why, const std::string& instead) const {
-    std::error_code ec;
-    std::filesystem::rename(path, DamagedPath(), ec);
+    const int err = FileSystem::Current().Rename(path, DamagedPath());
     Debug::Log("SDK: " + what + " " + path.string() + " is damaged (" + why + "), using " + instead +
-               (ec ? " (could not move it aside: " + ec.message() + ")" : "; kept as " + DamagedPath().string()));
+               (err != 0 ? " (could not move it aside: " + std::string(std::strerror(err)) + ")"
+                         : "; kept as " + DamagedPath().string()));
 }
 
 bool SdkJsonFile::Write(const std::string& text) const {
+    FileSystem& files = FileSystem::Current();
     std::filesystem::path temp = path;
     temp += ".tmp";
-    {
-        const std::string line = text + '\n';
-        RegularFile::Result made;
-        const int fd = RegularFile::CreateFresh(temp, made);
-        bool written = fd >= 0 && RegularFile::WriteAll(fd, line.data(), line.size());
-        if (fd >= 0 && ::close(fd) != 0) written = false;
-        if (!written) {
-            Debug::Log("SDK: cannot write " + what + " " + temp.string() +
-                       (made.why.empty() ? std::string() : " (" + made.why + ")"));
-            if (fd >= 0) {
-                std::error_code ignored;
-                std::filesystem::remove(temp, ignored);
-            }
-            return false;
-        }
+    const std::string line = text + '\n';
+    const FileSystem::WriteResult written = files.WriteFresh(temp, line.data(), line.size());
+    if (!written.Ok()) {
+        Debug::Log("SDK: cannot write " + what + " " + temp.string() +
+                   (written.failed == FileSystem::WriteResult::Step::Create && !written.why.empty()
+                        ? " (" + written.why + ")"
+                        : std::string()));
+        return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        Debug::Log("SDK: cannot replace " + what + " " + path.string() + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
+    if (const int err = files.Rename(temp, path); err != 0) {
+        Debug::Log("SDK: cannot replace " + what + " " + path.string() + ": " + std::strerror(err));
+        files.Remove(temp);
         return false;
     }
     return true;

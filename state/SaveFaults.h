@@ -6,9 +6,11 @@
 
 namespace scoop {
 
-// Faults the save system injects into its own writes and reads, for tests and the kill loop,
-// instead of real full or read-only disks. Writes are counted from when the faults are set,
-// the first being 1; 0 leaves a fault off.
+// Faults in the save file's writes and reads, for tests and the kill loop, instead of real full or
+// read-only disks: a file system that breaks them is put in place of the platform's. Only test
+// builds have it (the tests, the tools, and the game built with SCOOP_SAVE_FAULT_SHIM, as the dev
+// preset is); the shipped game is built without. Writes are counted from when the faults are
+// injected, the first being 1; 0 leaves a fault off.
 struct SaveFaults {
     enum class KillPhase { BeforeWrite, MidWrite, BeforeRename, AfterRename };
 
@@ -27,6 +29,9 @@ struct SaveFaults {
     // disk-bytes=0 is a disk that is full from the start. False with a message for anything
     // else (an unknown key, a key given twice, a write number 0).
     static bool Parse(std::string_view text, SaveFaults& out, std::string& error);
+
+    // Breaks the save file's writes and reads from now on as these say; Inject({}) breaks nothing.
+    static void Inject(const SaveFaults& faults);
 };
 
 }  // namespace scoop

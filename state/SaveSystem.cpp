@@ -1,17 +1,14 @@
 #include "state/SaveSystem.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/types.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Paths.h"
 #include "engine/core/RegularFile.h"
 #include "state/SaveCodec.h"
@@ -67,47 +64,7 @@ State& Current(const std::string& path) {
     return state;
 }
 
-SaveFaults faults;
-int writesSinceFaults = 0;
-
 std::string ErrnoText(int err) { return std::strerror(err); }
-
-[[noreturn]] void Die() {
-    ::raise(SIGKILL);
-    ::_exit(137);
-}
-
-void MaybeDie(int write, SaveFaults::KillPhase phase) {
-    if (faults.killAt == write && faults.killPhase == phase) Die();
-}
-
-bool WriteAll(int fd, const uint8_t* bytes, std::size_t size, int write) {
-    if (faults.killAt == write && faults.killPhase == SaveFaults::KillPhase::MidWrite) {
-        // Half the file reaches the temporary file, then the process is gone.
-        const std::size_t half = size / 2;
-        if (::write(fd, bytes, half) < 0) return false;
-        Die();
-    }
-    while (size > 0) {
-        std::size_t chunk = size;
-        if (faults.diskBytes >= 0) {
-            if (faults.diskBytes == 0) {
-                errno = ENOSPC;
-                return false;
-            }
-            chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(faults.diskBytes));
-        }
-        const ssize_t n = ::write(fd, bytes, chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (faults.diskBytes >= 0) faults.diskBytes -= n;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 void ReportSaveFailure(State& s, const std::string& what, int err) {
     if (s.failureReported) return;
@@ -116,64 +73,39 @@ void ReportSaveFailure(State& s, const std::string& what, int err) {
                "; the previous save is kept and the game will try again");
 }
 
-bool Exists(const std::string& path);
-
-// A fresh temporary file beside the save. Whatever is at the temporary path goes first and the
-// file is made anew: opening a pipe there would block, and a link would be followed into
-// whatever it names. Something that cannot be cleared (a folder with files in it) is left where
-// it is and the next name is used, so no leftover ever stops saving.
-int CreateTemp(State& s, std::string& temp, RegularFile::Result& made) {
+// One attempt at replacing the file, through a fresh temporary file beside it; false after
+// logging the first failure of a run. Whatever is at the temporary path goes first and the file
+// is made anew: opening a pipe there would block, and a link would be followed into whatever it
+// names. Something that cannot be cleared (a folder with files in it) is left where it is and
+// the next name is used, so no leftover ever stops saving.
+bool WriteFile(State& s, const GameData& data) {
+    FileSystem& files = FileSystem::Current();
+    const std::string& path = s.path;
+    const std::vector<uint8_t> bytes = SaveCodec::Encode(data);
+    std::string temp;
+    FileSystem::WriteResult written;
     for (int tries = 0; tries < TempChoices; ++tries) {
-        temp = TempPath(s.path, s.tempChoice);
-        const int fd = RegularFile::CreateFresh(temp, made);
+        temp = TempPath(path, s.tempChoice);
+        written = files.WriteFresh(temp, bytes.data(), bytes.size());
         // Failing with nothing in the way is the folder's fault (read-only, full): no other name helps.
-        if (fd >= 0 || !Exists(temp)) return fd;
+        if (written.failed != FileSystem::WriteResult::Step::Create || !files.Exists(temp)) break;
         if (!s.tempDetourReported) {
             s.tempDetourReported = true;
-            Debug::Log("Save: " + temp + " is in the way (" + made.why + "); writing through another name");
+            Debug::Log("Save: " + temp + " is in the way (" + written.why + "); writing through another name");
         }
         s.tempChoice = (s.tempChoice + 1) % TempChoices;
     }
-    return -1;
-}
-
-// One attempt at replacing the file; false after logging the first failure of a run.
-bool WriteFile(State& s, const GameData& data) {
-    const std::string& path = s.path;
-    std::string temp = TempPath(path, s.tempChoice);
-    const std::vector<uint8_t> bytes = SaveCodec::Encode(data);
-    const int write = ++writesSinceFaults;
-    MaybeDie(write, SaveFaults::KillPhase::BeforeWrite);
-    if (faults.failWrite == write || (faults.failWritesFrom > 0 && write >= faults.failWritesFrom)) {
-        ReportSaveFailure(s, "cannot write " + temp, faults.failWrite == write ? EIO : EROFS);
+    if (!written.Ok()) {
+        const bool created = written.failed == FileSystem::WriteResult::Step::Write;
+        ReportSaveFailure(s, (created ? "cannot write " : "cannot create ") + temp,
+                          written.err != 0 ? written.err : EEXIST);
         return false;
     }
-
-    RegularFile::Result made;
-    const int fd = CreateTemp(s, temp, made);
-    if (fd < 0) {
-        ReportSaveFailure(s, "cannot create " + temp, made.err != 0 ? made.err : EEXIST);
-        return false;
-    }
-    const bool written = WriteAll(fd, bytes.data(), bytes.size(), write);
-    int err = errno;
-    // close reports delayed write errors on some file systems.
-    const bool closed = ::close(fd) == 0;
-    if (written && !closed) err = errno;
-    if (!written || !closed) {
-        ::unlink(temp.c_str());
-        ReportSaveFailure(s, "cannot write " + temp, err);
-        return false;
-    }
-    MaybeDie(write, SaveFaults::KillPhase::BeforeRename);
-    const bool renamed = faults.failRename != write && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!renamed) {
-        err = faults.failRename == write ? EIO : errno;
-        ::unlink(temp.c_str());
+    if (const int err = files.Rename(temp, path); err != 0) {
+        files.Remove(temp);
         ReportSaveFailure(s, "cannot replace " + path, err);
         return false;
     }
-    MaybeDie(write, SaveFaults::KillPhase::AfterRename);
     return true;
 }
 
@@ -214,21 +146,15 @@ bool Lasting(int err) {
 // Reads the whole file. A special file (a pipe, a device) is never opened for reading: opening a
 // pipe with no writer would block the game for good.
 ReadOutcome ReadFile(const std::string& path, std::vector<uint8_t>& bytes, int& err) {
-    // A read fault breaks reading what is there; with nothing there, nothing is read.
-    if (struct stat st{}; faults.readErrno != 0 && ::lstat(path.c_str(), &st) == 0) {
-        err = faults.readErrno;
-        return ReadOutcome::Failed;
-    }
-    const RegularFile::Result read = RegularFile::Read(path, bytes, MaxFileSize);
+    FileSystem& files = FileSystem::Current();
+    const RegularFile::Result read = files.Read(path, bytes, MaxFileSize);
     err = read.err;
     switch (read.status) {
         case RegularFile::Status::Ok:
             return ReadOutcome::Read;
-        case RegularFile::Status::Missing: {
+        case RegularFile::Status::Missing:
             // A link to nowhere is still something at the path.
-            struct stat link {};
-            return ::lstat(path.c_str(), &link) == 0 ? ReadOutcome::NotAFile : ReadOutcome::Missing;
-        }
+            return files.Exists(path) ? ReadOutcome::NotAFile : ReadOutcome::Missing;
         case RegularFile::Status::NotRegular:
             return ReadOutcome::NotAFile;
         case RegularFile::Status::TooLarge:
@@ -239,23 +165,17 @@ ReadOutcome ReadFile(const std::string& path, std::vector<uint8_t>& bytes, int& 
     return ReadOutcome::Failed;
 }
 
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 // Moves a damaged file to the first free "<path>.damaged-<n>"; empty if it could not be moved.
 std::string KeepAside(const std::string& path, std::string& problem) {
+    FileSystem& files = FileSystem::Current();
     for (int n = 1; n <= MaxKeptFiles; ++n) {
         std::string kept = path + ".damaged-" + std::to_string(n);
-        if (Exists(kept)) continue;
-        if (faults.failKeepAside != 0) {
-            problem = ErrnoText(faults.failKeepAside);
+        if (files.Exists(kept)) continue;
+        if (const int err = files.Rename(path, kept); err != 0) {
+            problem = ErrnoText(err);
             return {};
         }
-        if (::rename(path.c_str(), kept.c_str()) == 0) return kept;
-        problem = ErrnoText(errno);
-        return {};
+        return kept;
     }
     problem = "too many kept files";
     return {};
@@ -265,23 +185,13 @@ std::string KeepAside(const std::string& path, std::string& problem) {
 void RemoveLeftovers(State& s) {
     if (s.leftoversRemoved) return;
     s.leftoversRemoved = true;
+    FileSystem& files = FileSystem::Current();
     for (int choice = 0; choice < TempChoices; ++choice) {
         const std::string temp = TempPath(s.path, choice);
-        struct stat st {};
-        if (::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::unlink(temp.c_str()) == 0)
+        if (files.KindAt(temp) != FileSystem::Kind::File) continue;
+        if (files.Remove(temp))
             Debug::Log("Removed " + temp + ", left by a save that was cut short");
     }
-}
-
-bool SyncPath(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-    return ok;
 }
 
 }  // namespace
@@ -404,13 +314,14 @@ bool SaveSystem::SyncToDisk() {
         if (!Save(pending)) return false;
     }
     const std::string dir = Paths::PersistentDataPath().string();
-    if (!SyncPath(path, O_RDONLY)) {
-        Debug::Log("Save sync failed for " + path + ": " + ErrnoText(errno));
+    FileSystem& files = FileSystem::Current();
+    if (const int err = files.Sync(path, false); err != 0) {
+        Debug::Log("Save sync failed for " + path + ": " + ErrnoText(err));
         return false;
     }
     // The rename lives in the folder's entries; without this it can be lost while the data survives.
-    if (!SyncPath(dir, O_RDONLY | O_DIRECTORY)) {
-        Debug::Log("Save sync failed for " + dir + ": " + ErrnoText(errno));
+    if (const int err = files.Sync(dir, true); err != 0) {
+        Debug::Log("Save sync failed for " + dir + ": " + ErrnoText(err));
         return false;
     }
     return true;
@@ -427,11 +338,6 @@ SaveSystem::Batch::~Batch() {
         const GameData record = *s.live;
         Save(record);
     }
-}
-
-void SaveSystem::SetFaults(const SaveFaults& f) {
-    faults = f;
-    writesSinceFaults = 0;
 }
 
 }  // namespace scoop

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "state/GameData.h"
-#include "state/SaveFaults.h"
 
 namespace scoop {
 
@@ -80,9 +79,6 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
     };
-
-    // Breaks writes and reads on purpose (tests, the kill loop); writes are counted from here.
-    static void SetFaults(const SaveFaults& faults);
 
 private:
     static inline int64_t writeCount = 0;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/core/RegularFile.h"
+#include "engine/core/FileSystem.h"
 
 namespace scoop {
 namespace {
@@ -139,7 +139,7 @@ float AudioClip::Duration() const {
 std::optional<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, std::string name,
                                             std::string& error) {
     std::vector<std::uint8_t> bytes;
-    if (const RegularFile::Result read = RegularFile::Read(file, bytes, kMaxWavBytes); !read.Ok()) {
+    if (const RegularFile::Result read = FileSystem::Current().Read(file, bytes, kMaxWavBytes); !read.Ok()) {
         error = RegularFile::Describe(file, read);
         return std::nullopt;
     }

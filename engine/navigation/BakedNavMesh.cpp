@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/RegularFile.h"
+#include "engine/core/FileSystem.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavTileCheck.h"
 
@@ -252,7 +252,7 @@ void BakedNavMesh::Seal(std::vector<unsigned char>& bytes) {
 bool BakedNavMesh::Read(const std::filesystem::path& file, uint64_t sourceHash, const NavBuildSettings& settings,
                         NavBuildResult& out, std::string& why) {
     std::vector<unsigned char> bytes;
-    if (const RegularFile::Result read = RegularFile::Read(file, bytes, kMaxFileBytes); !read.Ok()) {
+    if (const RegularFile::Result read = FileSystem::Current().Read(file, bytes, kMaxFileBytes); !read.Ok()) {
         why = read.why;
         return false;
     }

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "engine/core/RegularFile.h"
+#include "engine/core/FileSystem.h"
 #include "engine/scene/EngineAccess.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Instantiate.h"
@@ -372,7 +372,7 @@ SceneLoader::SceneLoader(TemplateLibrary& t) : templates(t) {}
 
 bool SceneLoader::ReadJson(const std::filesystem::path& file, Json& out, std::string& error) {
     std::string text;
-    if (const RegularFile::Result read = RegularFile::Read(file, text, kMaxJsonBytes); !read.Ok()) {
+    if (const RegularFile::Result read = FileSystem::Current().Read(file, text, kMaxJsonBytes); !read.Ok()) {
         error = RegularFile::Describe(file, read);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
+#include "state/SaveFaults.h"
 #include "state/SaveSystem.h"
 #include "support/TempDir.h"
 
@@ -24,10 +25,10 @@ TEST(ReadOnlyData, TheChosenLevelIsPlayedWhenTheSaveCannotBeWritten) {
     ASSERT_TRUE(SaveSystem::Save(stored));
     SaveFaults faults;
     faults.failWritesFrom = 1;
-    SaveSystem::SetFaults(faults);
+    SaveFaults::Inject(faults);
     struct Restore {
         ~Restore() {
-            SaveSystem::SetFaults({});
+            SaveFaults::Inject({});
             Paths::ResetPersistentDataPath();
         }
     } restore;
@@ -45,7 +46,7 @@ TEST(ReadOnlyData, TheChosenLevelIsPlayedWhenTheSaveCannotBeWritten) {
         EXPECT_EQ(GameController::instance->localLevel, 3);
         EXPECT_EQ(GameController::instance->maxReachedLvl, 5);
     }
-    SaveSystem::SetFaults({});
+    SaveFaults::Inject({});
     EXPECT_EQ(SaveSystem::TryLoad().data, stored) << "nothing reached the file";
 }
 

@@ -16,6 +16,7 @@
 #include "state/DamagedSaves.h"
 #include "state/GameData.h"
 #include "state/SaveCodec.h"
+#include "state/SaveFaults.h"
 #include "state/SaveSystem.h"
 #include "state/SaveTestSupport.h"
 
@@ -29,14 +30,14 @@ using testing::WriteBytes;
 class SaveFaultsTest : public testing::TempDataDirTest {
 protected:
     void TearDown() override {
-        SaveSystem::SetFaults({});
+        SaveFaults::Inject({});
         testing::TempDataDirTest::TearDown();
     }
     static void Fault(const char* text) {
         SaveFaults f;
         std::string error;
         ASSERT_TRUE(SaveFaults::Parse(text, f, error)) << error;
-        SaveSystem::SetFaults(f);
+        SaveFaults::Inject(f);
     }
     bool Kept(int n) const { return fs::exists(dir / ("data.qnd.damaged-" + std::to_string(n))); }
 };
@@ -77,7 +78,7 @@ TEST_F(SaveFaultsTest, FaultsOfEveryKindKeepTheFileWhole) {
         EXPECT_EQ(ReadBytes(SavePath()), before);
         EXPECT_FALSE(fs::exists(dir / "data.qnd.tmp"));
         EXPECT_EQ(SaveSystem::Load(), GameData());
-        SaveSystem::SetFaults({});
+        SaveFaults::Inject({});
         EXPECT_TRUE(SaveSystem::SyncToDisk()) << "level end writes what the disk missed";
         EXPECT_EQ(ReadBytes(SavePath()), SaveCodec::Encode(GameData()));
     }
@@ -131,7 +132,7 @@ TEST_F(SaveFaultsTest, APassingReadErrorLeavesTheSaveALastingOneMovesItAside) {
         EXPECT_EQ(SaveSystem::TryLoad().status, c.lasting ? SaveSystem::LoadResult::Status::Damaged
                                                           : SaveSystem::LoadResult::Status::Unreadable);
         EXPECT_EQ(SaveSystem::Load(), GameData()) << "the game goes on from a fresh record";
-        SaveSystem::SetFaults({});  // the error has passed, or the file it was about is gone
+        SaveFaults::Inject({});  // the error has passed, or the file it was about is gone
         GameData played;
         played.money = 99;
         EXPECT_EQ(SaveSystem::Save(played), c.lasting) << "a passing error holds the saves";

@@ -27,6 +27,7 @@
 #include "state/GameData.h"
 #include "state/RecordLimits.h"
 #include "state/SaveCodec.h"
+#include "state/SaveFaults.h"
 #include "state/SaveSystem.h"
 #include "state/SaveTestSupport.h"
 
@@ -276,7 +277,7 @@ std::vector<Case> ReadErrors() {
 class SaveFileCases : public testing::TempDataDirTest {
 protected:
     void TearDown() override {
-        SaveSystem::SetFaults({});
+        SaveFaults::Inject({});
         testing::TempDataDirTest::TearDown();
     }
 
@@ -294,7 +295,7 @@ protected:
         SaveFaults faults;
         std::string error;
         ASSERT_TRUE(SaveFaults::Parse(c.faults, faults, error)) << error;
-        SaveSystem::SetFaults(faults);
+        SaveFaults::Inject(faults);
 
         LogCapture log;
         alarm(20);  // a blocking open would otherwise hang the run
@@ -303,7 +304,7 @@ protected:
         GameData next = played;
         next.money = 4242;
         const bool saved = SaveSystem::Save(next);
-        SaveSystem::SetFaults({});
+        SaveFaults::Inject({});
 
         switch (c.outcome) {
             case Outcome::Played:

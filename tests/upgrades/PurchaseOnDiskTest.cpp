@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "state/SaveCodec.h"
+#include "state/SaveFaults.h"
 #include "upgrades/UpgradeLevel.h"
 
 namespace scoop::upgradetest {
@@ -15,7 +16,7 @@ namespace {
 class PurchaseOnDiskTest : public UpgradeLevelTest {
 protected:
     void TearDown() override {
-        SaveSystem::SetFaults({});
+        SaveFaults::Inject({});
         UpgradeLevelTest::TearDown();
     }
 
@@ -74,7 +75,7 @@ TEST_F(PurchaseOnDiskTest, AKillAtAnySaveOfAPurchaseLeavesItWholeOrUndone) {
                     SaveFaults faults;
                     faults.killAt = write;
                     faults.killPhase = phase;
-                    SaveSystem::SetFaults(faults);
+                    SaveFaults::Inject(faults);
                     p.buy();
                     _exit(0);
                 }
@@ -98,7 +99,7 @@ TEST_F(PurchaseOnDiskTest, APurchaseWhileSavingFailsStaysBought) {
     LogCapture log;
     SaveFaults faults;
     faults.failWritesFrom = 1;
-    SaveSystem::SetFaults(faults);
+    SaveFaults::Inject(faults);
 
     upd->UpdateSpeed();
     upd->UpdateCapacity();
@@ -112,7 +113,7 @@ TEST_F(PurchaseOnDiskTest, APurchaseWhileSavingFailsStaysBought) {
     EXPECT_EQ(log.Lines().size(), 1u) << "one line for the run of failures";
 
     // The disk comes back: level end writes what the player has, and says so once.
-    SaveSystem::SetFaults({});
+    SaveFaults::Inject({});
     EXPECT_TRUE(SaveSystem::SyncToDisk());
     EXPECT_FALSE(SaveSystem::FileIsBehind());
     EXPECT_EQ(OnDisk().money, 75);
