@@ -11,7 +11,8 @@
 // Several runs give the median of each figure.
 //   node web/tests/bench.mjs [--levels 0,11,23] [--rates 1,4,6] [--seconds 10] [--runs 3]
 //                            [--url http://127.0.0.1:8080] [--json FILE] [--short]
-// --short (scripts/test with SCOOP_WEB=1) plays levels 1 and 24 for two seconds at 1x and 6x,
+// --short (scripts/test with SCOOP_WEB=1) plays levels 1 and 24 for two seconds at 1x and 6x
+// (the steady frame only, one open with the levels on hand and one while the pack is fetched),
 // so the script cannot break unnoticed; it checks that every figure came, not how fast.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -78,7 +79,10 @@ async function measureLevel(browser, level) {
   // The level chosen on the world map of level 1, at each rate: once the levels are on hand
   // (the service worker has them and the page has put them in the game's files, as on any
   // visit after the first few seconds), and on a first visit at once, its pack still to fetch.
-  for (const [rate, ahead] of [Math.min(...rates), Math.max(...rates)].flatMap((r) => [[r, true], [r, false]])) {
+  // The short form (scripts/test) only checks that the figures come: one open of each kind.
+  const opens = short ? [[Math.min(...rates), true], [Math.max(...rates), false]]
+    : [Math.min(...rates), Math.max(...rates)].flatMap((r) => [[r, true], [r, false]]);
+  for (const [rate, ahead] of opens) {
     const { context, page, throttle } = await openPage(browser, 1);
     await page.goto(`${base}/?level=0`);
     await waitFor(page, 'level 1', (t) => t.frames >= 30, 120000);
@@ -98,7 +102,7 @@ async function measureLevel(browser, level) {
   // of game, as on a phone that holds 60 a second) and as the frames come on this machine,
   // whose software GPU draws a phone's screen a few times a second, so each frame there
   // catches up several of the game's fixed steps.
-  for (const steady of [true, false]) {
+  for (const steady of short ? [true] : [true, false]) {
     const { context, page, throttle, errors } = await openPage(browser, 1);
     await page.goto(`${base}/?level=${level}&bot=1&seed=1${steady ? '&steady=1' : ''}`);
     await waitFor(page, 'the bot playing', (t) => t.frames >= 60, 120000);
