@@ -2,20 +2,7 @@
 # The executable as a player or a script meets it: options, exit codes, the summary line, and
 # a save file that an independent reader of the format accepts.
 # usage: cli_checks.sh SCOOP_BINARY SOURCE_DIR
-set -u
-scoop="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-expect_exit() {
-  local want="$1"; shift
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want: $(cat "$work/err")"
-}
+source "$(dirname "$0")/checks_lib.sh" "$@"
 
 # Wrong options: a usage message and exit code 2.
 expect_exit 2 "$scoop" --bogus
@@ -122,8 +109,4 @@ expect_exit 0 "$scoop" --headless --frames 30 --data-dir "$work/d2"
 [ -f "$work/d2/data.qnd.damaged-1" ] || fail "the damaged file is kept aside"
 python3 "$src/tools/saveinspect.py" "$work/d2/data.qnd" >/dev/null || fail "a fresh save replaces the damaged one"
 
-if [ "$failures" -eq 0 ]; then
-  echo "cli checks passed"
-  exit 0
-fi
-exit 1
+checks_done cli

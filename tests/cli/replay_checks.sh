@@ -2,21 +2,7 @@
 # --record and --replay from the outside: a recording plays back to the same end, and every file
 # it cannot play the same is refused with exit code 2 and a plain message.
 # usage: replay_checks.sh SCOOP_BINARY SOURCE_DIR
-set -u
-scoop="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-expect_exit() {
-  local want="$1"; shift
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  [ "$got" -eq "$want" ] || fail "'$*' exited $got, expected $want: $(cat "$work/err")"
-}
-expect_said() { grep -q -- "$1" "$work/err" || fail "expected '$1' in: $(cat "$work/err")"; }
+source "$(dirname "$0")/checks_lib.sh" "$@"
 
 # Recorded with the bot, played back headless: the same summary line and save.
 expect_exit 0 "$scoop" --headless --bot --frames 300 --seed 5 --data-dir "$work/d1" --record "$work/run.scooprec"
@@ -72,8 +58,4 @@ done <<CASES
 CASES
 [ "$(cat "$work/used/data.qnd")" = x ] || fail "a refused replay leaves the data folder as it was"
 
-if [ "$failures" -eq 0 ]; then
-  echo "replay checks passed"
-  exit 0
-fi
-exit 1
+checks_done replay
