@@ -238,33 +238,23 @@ void SceneBatches::RefreshTree(const Node& node, const glm::mat4* parentWorld) {
     for (const auto& child : node.Children()) RefreshTree(*child, &world);
 }
 
-void SceneBatches::RefreshMoved(const Scene& scene) {
-    // Everything below a node that moved may have: the topmost moved node of each chain is
-    // refreshed with its subtree, as a walk down from the roots would find it. Angles set and
-    // not yet made a rotation count as moved even once the node has left the list.
-    tops.clear();
-    for (const Node* n : Node::MovedNodes()) {
-        if (n->GetScene() != &scene || !n->ActiveInHierarchy()) continue;
-        const Node* top = n;
-        for (const Node* p = n->Parent(); p; p = p->Parent()) {
-            if (p->Moved()) top = p;
-        }
-        tops.push_back(top);
-    }
-    std::sort(tops.begin(), tops.end());
-    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
-    for (const Node* n : tops) {
-        if (const Node* parent = n->Parent()) {
+void SceneBatches::Walk(const Node& node) {
+    if (!node.ActiveInHierarchy()) return;
+    if (node.MovedSince(lookedAt)) {
+        if (const Node* parent = node.Parent()) {
             const glm::mat4 parentWorld = parent->LocalToWorld();
-            RefreshTree(*n, &parentWorld);
+            RefreshTree(node, &parentWorld);
         } else {
-            RefreshTree(*n, nullptr);
+            RefreshTree(node, nullptr);
         }
+        return;
+    }
+    for (const auto& child : node.Children()) {
+        if (child->SubtreeMovedSince(lookedAt)) Walk(*child);
     }
 }
 
 void SceneBatches::Update(Scene& scene, Vec3 camPos, Vec3 camForward, float height) {
-    Node::TrackMoves();
     RenderList& list = RenderList::Of(scene);
     if (list.Serial() != serial || height != shadowHeight) {
         Reset();
@@ -288,10 +278,12 @@ void SceneBatches::Update(Scene& scene, Vec3 camPos, Vec3 camForward, float heig
     } else {
         // Renderers that came, went or had their material changed; then whatever moved.
         for (uint32_t i : list.Changes()) Sync(i, slots[i].renderer, slots[i].generation, slots[i].order);
-        RefreshMoved(scene);
+        for (const auto& root : scene.Roots()) {
+            if (root->SubtreeMovedSince(lookedAt)) Walk(*root);
+        }
     }
     list.TakeChanges();
-    Node::ClearMoved();
+    lookedAt = Node::LookAtMarks();
 
     // What has been still long enough settles; the rest is streamed, in the scene's creation
     // order as the static buckets start out (so coplanar faces keep the same one on top).

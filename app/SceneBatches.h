@@ -20,8 +20,8 @@ class Scene;
 // instance drawn as nothing) until the bucket is compacted.
 //
 // A frame does not read every renderer: the scene's RenderList says which came, went or had
-// their material changed, and the nodes' list of what moved (Node::MovedNodes) says where
-// placements may have changed; everything else is as it was.
+// their material changed, and the nodes' marks (Node::MovedSince) lead down to the subtrees
+// where something moved; everything else is as it was.
 class SceneBatches {
 public:
     // One drawn instance, as the shader reads it.
@@ -99,7 +99,7 @@ private:
     // Takes next's instances if they differ; a changed entry is streamed again.
     void Take(uint32_t slot, const Entry& next);
     void Unsettle(uint32_t slot);
-    void RefreshMoved(const Scene& scene);
+    void Walk(const Node& node);
     void RefreshTree(const Node& node, const glm::mat4* parentWorld);
     void Settle(uint32_t slot);
     void Unplace(Entry& e);
@@ -109,6 +109,7 @@ private:
 
     uint64_t serial = 0;     // the RenderList's
     bool fresh = true;       // a new list: what is there at the start goes to the static buckets at once
+    uint64_t lookedAt = 0;   // the node marks' clock at the last frame
     uint64_t frameNumber = 0;
     float shadowHeight = 0.0f;
     std::vector<Entry> entries;  // by slot
@@ -121,7 +122,6 @@ private:
     std::vector<Instance> transparent;
     std::vector<int> transparentMeshes;
     std::vector<uint32_t> freshOrder;
-    std::vector<const Node*> tops;  // scratch: the topmost nodes that moved
 };
 
 }  // namespace scoop

@@ -35,7 +35,7 @@ public:
     const std::vector<Slot>& Slots() const { return slots; }
     // Slots that were taken, freed or whose material changed since the last TakeChanges, each
     // once; for the one renderer that mirrors the list. Transforms are not in it: the nodes'
-    // own list tells those (Node::MovedNodes).
+    // own marks tell those (Node::MovedSince).
     const std::vector<uint32_t>& Changes() const { return changes; }
     void TakeChanges();
     size_t Count() const { return count; }

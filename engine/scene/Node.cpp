@@ -15,17 +15,6 @@ Node::~Node() {
     // Children and components go first, so their destructors still see a live parent.
     children.clear();
     components.clear();
-    ForgetMoved();
-}
-
-void Node::ForgetMoved() {
-    if (movedIndex < 0) return;
-    // The list's order means nothing: the last entry takes this one's place.
-    Node* last = movedNodes.back();
-    movedNodes[static_cast<size_t>(movedIndex)] = last;
-    last->movedIndex = movedIndex;
-    movedNodes.pop_back();
-    movedIndex = -1;
 }
 
 void Node::SetActive(bool active) {

@@ -68,7 +68,7 @@ public:
         pendingEuler = degrees;
         eulerPending = true;
         ++transformClock;
-        NoteMoved();
+        MarkAncestors();
     }
 
     // Change stamps of transforms, so that a system mirroring world placements (the trigger
@@ -85,18 +85,19 @@ public:
     }
     static uint64_t TransformClock() { return transformClock; }
 
-    // What moved, for a renderer that mirrors the placement of everything it draws: once it
-    // has asked (TrackMoves), every node whose transform or parent changes, or whose angles
-    // are set, joins a list, once until the list is cleared. A frame's cost is then what
-    // moved, not a walk down the scene to find it. Headless nothing asks, and nothing is listed.
-    // The list may hold nodes of other scenes and inactive ones; a node that goes leaves it.
-    static void TrackMoves() { trackingMoves = true; }
-    static const std::vector<Node*>& MovedNodes() { return movedNodes; }
-    static void ClearMoved() {
-        for (Node* n : movedNodes) n->movedIndex = -1;
-        movedNodes.clear();
+    // Marks for a renderer that mirrors the placement of everything it draws: a change of a
+    // node's transform or parent (or angles set and not yet made a rotation) marks the node and
+    // its ancestors with the clock, so a renderer walks down only into subtrees where something
+    // moved since it last looked, and refreshes everything below a node that moved itself.
+    bool MovedSince(uint64_t clock) const { return eulerPending || transformStamp > clock; }
+    bool SubtreeMovedSince(uint64_t clock) const { return subtreeStamp > clock; }
+    // A renderer has looked at every mark up to now (the clock it returns): from now on a
+    // marking walks up only until it meets an ancestor marked since, so a frame's marks cost
+    // about what moved rather than its depth at every change.
+    static uint64_t LookAtMarks() {
+        lookedAt = transformClock;
+        return lookedAt;
     }
-    bool Moved() const { return movedIndex >= 0 || eulerPending; }
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -236,15 +237,14 @@ private:
     }
     void Touch() const {
         transformStamp = ++transformClock;
-        NoteMoved();
+        MarkAncestors();
     }
-    void NoteMoved() const {
-        if (!trackingMoves || movedIndex >= 0) return;
-        movedIndex = static_cast<int32_t>(movedNodes.size());
-        movedNodes.push_back(const_cast<Node*>(this));
+    // The node itself always: one that moved to another parent takes its marks along, and its
+    // new ancestors may not have them yet.
+    void MarkAncestors() const {
+        subtreeStamp = transformClock;
+        for (const Node* n = parent; n && n->subtreeStamp <= lookedAt; n = n->parent) n->subtreeStamp = transformClock;
     }
-    // Out of the list (a node going away).
-    void ForgetMoved();
     // The two halves of RefreshActivity.
     bool UpdateActivityFlags(bool parentActive);
     void RunActivityHooks();
@@ -266,10 +266,9 @@ private:
     mutable uint64_t positionAt = 0;
     mutable uint64_t rotationAt = 0;
     static inline uint64_t transformClock = 1;
-    // Its place in movedNodes, or -1.
-    mutable int32_t movedIndex = -1;
-    static inline std::vector<Node*> movedNodes;
-    static inline bool trackingMoves = false;
+    // The newest clock of a change on this node or below (see MovedSince).
+    mutable uint64_t subtreeStamp = 0;
+    static inline uint64_t lookedAt = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool activityChanged = false;  // flag changed, hooks not yet run (inside RefreshActivity)
