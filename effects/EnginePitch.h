@@ -17,13 +17,20 @@ public:
     float ease = 6.0f;             // per second
 
     void Start() override;
+    void FixedUpdate() override;
     void LateUpdate() override;
 
 private:
+    static float Stepped(float value, float perUnit, float& step);
+
     float baseVolume = 0.0f;  // the source's volume from the scene
     float speed = 0.0f;       // eased, metres a second
+    float target = 0.0f;      // the last fixed step's, metres a second
     Vec3 last{0.0f};
     bool hasLast = false;
+    // The steps in use (a 64th of pitch, a 32nd of level); -1 before the first.
+    float pitchStep = -1.0f;
+    float levelStep = -1.0f;
 };
 
 }  // namespace scoop

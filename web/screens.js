@@ -101,10 +101,16 @@ function apply() {
   placeNotice();
 }
 
-// Laid out again every frame: a turned phone, a resized window or changed insets show at once.
+// Laid out again when the screen may have changed: a turned phone, a resized window, the
+// browser's bars coming and going. The insets can change without a resize (a phone's status
+// bar), so they are also looked at twice a second; reading them costs a style pass, too much
+// for every frame of a low-end phone.
 function follow() {
+  for (const [target, event] of [[window, 'resize'], [window, 'orientationchange'], [window.visualViewport, 'resize']]) {
+    if (target) target.addEventListener(event, apply);
+  }
+  setInterval(apply, 500);
   apply();
-  requestAnimationFrame(follow);
 }
 
 // Starts laying out the game's canvas; the returned function is what the game reads each frame.

@@ -46,6 +46,27 @@ TEST_F(EffectsTest, TheEngineHumsHigherAndLouderAsTheTruckGoesFaster) {
     EXPECT_NEAR(EnginePitchNow(*audio), idle, 0.05f) << "standing again, it idles";
 }
 
+// Frames come at 60 a second and the truck moves in steps of 50 a second: a hum measured per
+// frame wavered several steps of pitch every sixth frame, and each change is a call into the
+// audio device.
+TEST_F(EffectsTest, ATruckDrivenAtASteadySpeedHumsSteadily) {
+    Open(1);
+    Run(30);
+    finger->Drive(At("HUD/DragPad")->GetComponent<UiRect>()->ScreenCenter(), Vec2(0.0f, 1.0f));
+    Run(180);
+    const float cruising = EnginePitchNow(*audio);
+    int changes = 0;
+    float last = cruising;
+    for (int i = 0; i < 60; ++i) {
+        Run(1);
+        const float now = EnginePitchNow(*audio);
+        if (now != last) ++changes;
+        last = now;
+    }
+    EXPECT_GT(cruising, 1.0f) << "the truck should be under way";
+    EXPECT_LE(changes, 2) << "the hum's pitch changed " << changes << " times in a second of steady driving";
+}
+
 TEST_F(EffectsTest, TapsPanelsStarsAndTheCrusherAreHeard) {
     Open(1);
     audio->Clear();
