@@ -51,6 +51,28 @@ std::unique_ptr<btDbvtBroadphase> MakeBroadphase() {
     return broadphase;
 }
 
+// A pair neither side of which has changed since the step that last looked at it keeps that
+// step's contact points: the same shapes at the same places give the same points, and most
+// pairs lie still (trash in its zone, houses beside the road). The object's second user index
+// holds the step before which it last changed (see TriggerWorld::WriteShape); the manifolds of
+// the pairs looked at again are cleared first, so only points found now count.
+void NearUnlessStill(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm != nullptr) {
+        if (a->getUserIndex2() < info.m_stepCount && b->getUserIndex2() < info.m_stepCount) {
+            return;
+        }
+        static btManifoldArray manifolds;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) {
+            manifolds[i]->clearManifold();
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // A fixed pseudo-random rank, so that proxies added together enter the trees in an order
 // unrelated to their positions: Bullet's tree grows one level per leaf when leaves arrive
 // sorted along a row, as a level's trash does.
@@ -75,6 +97,7 @@ TriggerWorld::TriggerWorld()
       broadphase(MakeBroadphase()),
       world(std::make_unique<MovedOnlyCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get())) {
     world->setForceUpdateAllAabbs(false);
+    dispatcher->setNearCallback(&NearUnlessStill);
 }
 
 TriggerWorld::~TriggerWorld() {
@@ -271,11 +294,9 @@ const std::vector<TriggerEvent>& TriggerWorld::Step() {
     entering.clear();
 
     world->computeOverlappingPairs();
-    // Manifolds keep last step's points while they are within the breaking distance, and pairs
-    // whose bounds parted may linger in the cache; only points found this step may count.
-    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-        dispatcher->getManifoldByIndexInternal(i)->clearManifold();
-    }
+    // Pairs whose bounds parted may linger in the cache; their points are looked at again like
+    // any other pair's (NearUnlessStill).
+    world->getDispatchInfo().m_stepCount = ++stepCount;
     dispatcher->dispatchAllCollisionPairs(broadphase->getOverlappingPairCache(), world->getDispatchInfo(),
                                           dispatcher.get());
 
@@ -412,6 +433,7 @@ void TriggerWorld::AddToBullet(Slot& slot) {
     // Adding computes the proxy's bounds from the current transform; updating them at once
     // widens them by the contact threshold, as for every moved collider.
     world->addCollisionObject(slot.object.get(), GroupOf(slot.isTrigger), MaskOf(slot.isTrigger));
+    slot.object->setUserIndex2(stepCount + 1);
     world->updateSingleAabb(slot.object.get());
     slot.inWorld = true;
 }
@@ -436,6 +458,8 @@ void TriggerWorld::WriteShape(Slot& slot) const {
     btTransform transform(btQuaternion(slot.rotation.x, slot.rotation.y, slot.rotation.z, slot.rotation.w),
                           ToBullet(origin));
     slot.object->setWorldTransform(transform);
+    // Changed before the next step: its pairs are looked at then (NearUnlessStill).
+    slot.object->setUserIndex2(stepCount + 1);
 }
 
 void TriggerWorld::MarkDirty(uint32_t slotIndex) {

@@ -127,6 +127,7 @@ private:
     std::vector<uint32_t> dirtySlots;
     std::vector<uint32_t> entering;  // slots to add to Bullet's world at the next Step
     uint64_t nextSerial = 1;
+    int stepCount = 0;  // Steps taken (Bullet's dispatch info carries it to NearUnlessStill)
 
     // Sorted by (lifeA, lifeB); swapped each step so their storage is reused.
     std::vector<Contact> contacts;

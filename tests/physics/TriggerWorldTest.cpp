@@ -267,6 +267,50 @@ TEST(TriggerWorld, OverlapIsExactForRotatedScaledAndOffsetShapes) {
 
 // Two boxes overlapping slightly, then one turned a little and moved 1 cm: now 5 mm apart (by a
 // separating-axis test): the contact Bullet kept from the first step must not count.
+// A pair that lies still is not looked at again; whatever changes either side (place, size,
+// scale) is, at the next step. The sphere sits off the box's edge, so that every change here
+// leaves the bounds overlapping and only the exact test sees them part. A third collider
+// moving next to the pair changes nothing.
+TEST(TriggerWorld, AStillPairStaysUntilEitherSideChanges) {
+    struct Case {
+        const char* change;
+        std::function<void(TriggerWorld&)> apply;
+        Kind then;
+    };
+    const Case cases[] = {
+        {"nothing", [](TriggerWorld&) {}, Kind::Stay},
+        {"the sphere moved off", [](TriggerWorld& w) { Place(w, 2, {1.75f, 1.75f, 0.0f}); }, Kind::Exit},
+        {"the box shrank", [](TriggerWorld& w) { w.SetBox(1, glm::vec3(0.0f), glm::vec3(1.6f)); }, Kind::Exit},
+        {"the sphere shrank", [](TriggerWorld& w) { w.SetSphere(2, glm::vec3(0.0f), 0.7f); }, Kind::Exit},
+        {"the box was scaled down", [](TriggerWorld& w) { Place(w, 1, glm::vec3(0.0f), NoRotation, glm::vec3(0.8f)); },
+         Kind::Exit},
+        {"the sphere's centre moved off", [](TriggerWorld& w) { w.SetSphere(2, {0.15f, 0.15f, 0.0f}, 1.0f); },
+         Kind::Exit},
+    };
+    const auto ofThePair = [](const Events& events) {
+        Events pair;
+        for (const TriggerEvent& e : events) {
+            if ((e.self == 1 && e.other == 2) || (e.self == 2 && e.other == 1)) pair.push_back(e);
+        }
+        return pair;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TriggerWorld world;
+        world.AddBox(1, true, glm::vec3(0.0f), glm::vec3(2.0f));
+        world.AddSphere(2, false, glm::vec3(0.0f), 1.0f);
+        Place(world, 2, {1.6f, 1.6f, 0.0f});
+        ASSERT_EQ(world.Step(), Both(Kind::Enter, 1, 2));
+        world.AddSphere(3, false, glm::vec3(0.0f), 0.4f);
+        for (int step = 0; step < 5; ++step) {
+            Place(world, 3, {-1.0f + 0.5f * static_cast<float>(step), 1.3f, 0.0f});
+            EXPECT_EQ(ofThePair(world.Step()), Both(Kind::Stay, 1, 2)) << "step " << step;
+        }
+        c.apply(world);
+        EXPECT_EQ(ofThePair(world.Step()), Both(c.then, 1, 2));
+    }
+}
+
 TEST(TriggerWorld, ContactPointsFromTheLastStepDoNotCount) {
     TriggerWorld world;
     world.AddBox(1, true, glm::vec3(0.0f), {2.0f, 1.0f, 3.0f});
