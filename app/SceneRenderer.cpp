@@ -39,7 +39,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteVertexArrays(kBuckets, r->vaos.data());
         glDeleteBuffers(1, &r->buffer);
     }
-    glDeleteVertexArrays(static_cast<GLsizei>(runVaos.size()), runVaos.data());
+    for (RunRegion& r : runRegions) glDeleteVertexArrays(static_cast<GLsizei>(r.vaos.size()), r.vaos.data());
     glDeleteProgram(program);
     GlState::Deleted();
 }
@@ -47,7 +47,7 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::ContextLost() {
     program = 0;
     meshes = {};
-    runVaos = {};
+    runRegions.clear();
     statics = Regions{};
     stream = Regions{};
     batches.Reset();
@@ -78,8 +78,6 @@ bool SceneRenderer::Init(std::string& error) {
     glGenBuffers(1, &stream.buffer);
     glGenVertexArrays(kBuckets, statics.vaos.data());
     glGenVertexArrays(kBuckets, stream.vaos.data());
-    glGenVertexArrays(static_cast<GLsizei>(runVaos.size()), runVaos.data());
-    for (size_t i = 0; i < runVaos.size(); ++i) MakeVertexArray(runVaos[i], static_cast<int>(i), stream.buffer, 0);
     GlState::BindVertexArray(0);
     return true;
 }
@@ -87,6 +85,7 @@ bool SceneRenderer::Init(std::string& error) {
 int SceneRenderer::MeshOfBucket(int bucket) { return bucket == SceneBatches::kShadows ? kPlaneMesh : bucket; }
 
 void SceneRenderer::PointInstances(GLuint buffer, size_t byteOffset) {
+    ++stats.instancesPointed;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
     for (GLuint i = 0; i < 7; ++i) {
@@ -164,7 +163,8 @@ void SceneRenderer::Prepare(Scene& scene, int width, int height, float dt) {
     stats.particles = static_cast<int>(sparks.size());
 
     // The stream: each bucket's movers in a region of its own (laid out again only when one
-    // outgrows its room), then the see-through instances and the particles, all in one upload.
+    // outgrows its room), then a region for each see-through run and the particles, all in one
+    // upload.
     bool outgrown = false;
     for (int b = 0; b < kBuckets; ++b) {
         if (batches.Moving(b).size() > stream.capacity[static_cast<size_t>(b)]) outgrown = true;
@@ -186,20 +186,38 @@ void SceneRenderer::Prepare(Scene& scene, int width, int height, float dt) {
     for (int b = 0; b < kBuckets; ++b) {
         if (!batches.Moving(b).empty()) end = stream.offset[static_cast<size_t>(b)] + batches.Moving(b).size();
     }
-    const size_t regionsEnd = stream.offset[kBuckets - 1] + stream.capacity[kBuckets - 1];
-    const size_t tail = batches.Transparent().size() + sparks.size();
-    if (tail > 0) end = regionsEnd + tail;
+    // The runs: consecutive see-through instances of one mesh, order kept; the particles last.
+    runs.clear();
+    const auto& kinds = batches.TransparentMeshes();
+    for (size_t i = 0; i < kinds.size();) {
+        size_t j = i + 1;
+        while (j < kinds.size() && kinds[j] == kinds[i]) ++j;
+        runs.push_back(Run{kinds[i], i, j - i});
+        i = j;
+    }
+    if (!sparks.empty()) runs.push_back(Run{kQuadMesh, 0, sparks.size()});
+    if (runRegions.size() < runs.size()) runRegions.resize(runs.size());
+    for (size_t k = 0; k < runs.size(); ++k) {
+        RunRegion& r = runRegions[k];
+        if (runs[k].count > r.capacity) r.capacity = StreamRoom(runs[k].count);
+    }
+    // The run regions follow the movers'; a region that moved is pointed at anew when drawn.
+    size_t at = stream.offset[kBuckets - 1] + stream.capacity[kBuckets - 1];
+    for (RunRegion& r : runRegions) {
+        r.offset = at;
+        at += r.capacity;
+    }
+    if (!runs.empty()) end = runRegions[runs.size() - 1].offset + runs.back().count;
     streamData.resize(end);
     for (int b = 0; b < kBuckets; ++b) {
         const auto& m = batches.Moving(b);
         std::copy(m.begin(), m.end(), streamData.begin() + static_cast<std::ptrdiff_t>(stream.offset[static_cast<size_t>(b)]));
     }
-    frame.transparentStart = regionsEnd;
-    frame.sparkStart = regionsEnd + batches.Transparent().size();
-    if (tail > 0) {
-        std::copy(batches.Transparent().begin(), batches.Transparent().end(),
-                  streamData.begin() + static_cast<std::ptrdiff_t>(frame.transparentStart));
-        std::copy(sparks.begin(), sparks.end(), streamData.begin() + static_cast<std::ptrdiff_t>(frame.sparkStart));
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Run& run = runs[k];
+        const bool particles = !sparks.empty() && k + 1 == runs.size();
+        const Instance* from = particles ? sparks.data() : batches.Transparent().data() + run.first;
+        std::copy(from, from + run.count, streamData.begin() + static_cast<std::ptrdiff_t>(runRegions[k].offset));
     }
 }
 
@@ -247,14 +265,14 @@ void SceneRenderer::UploadStatic() {
         }
         if (bucket.changed.empty()) continue;
         // Changed instances in runs; a short gap is cheaper sent along than a call of its own.
-        runs.assign(bucket.changed.begin(), bucket.changed.end());
-        std::sort(runs.begin(), runs.end());
+        changedRuns.assign(bucket.changed.begin(), bucket.changed.end());
+        std::sort(changedRuns.begin(), changedRuns.end());
         size_t i = 0;
-        while (i < runs.size()) {
+        while (i < changedRuns.size()) {
             size_t j = i + 1;
-            while (j < runs.size() && runs[j] <= runs[j - 1] + 8) ++j;
-            const size_t first = runs[i];
-            Upload(statics.buffer, base + first, bucket.instances.data() + first, runs[j - 1] + 1 - first);
+            while (j < changedRuns.size() && changedRuns[j] <= changedRuns[j - 1] + 8) ++j;
+            const size_t first = changedRuns[i];
+            Upload(statics.buffer, base + first, bucket.instances.data() + first, changedRuns[j - 1] + 1 - first);
             i = j;
         }
     }
@@ -281,14 +299,20 @@ void SceneRenderer::Draw(GLuint vao, int mesh, size_t count, size_t drawn) {
     stats.instances += static_cast<int>(drawn);
 }
 
-void SceneRenderer::DrawRun(int mesh, size_t first, size_t count) {
-    if (count == 0) return;
-    GlState::BindVertexArray(runVaos[static_cast<size_t>(mesh)]);
-    PointInstances(stream.buffer, first * sizeof(Instance));
-    glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<size_t>(mesh)].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(count));
+void SceneRenderer::DrawRun(size_t region, const Run& run) {
+    if (run.count == 0) return;
+    RunRegion& r = runRegions[region];
+    const auto m = static_cast<size_t>(run.mesh);
+    if (r.vaos[m] == 0) glGenVertexArrays(1, &r.vaos[m]);
+    if (r.pointedAt[m] != r.offset) {
+        MakeVertexArray(r.vaos[m], run.mesh, stream.buffer, r.offset);
+        r.pointedAt[m] = r.offset;
+    }
+    GlState::BindVertexArray(r.vaos[m]);
+    glDrawElementsInstanced(GL_TRIANGLES, meshes[m].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
-    stats.instances += static_cast<int>(count);
+    stats.instances += static_cast<int>(run.count);
 }
 
 void SceneRenderer::Submit() {
@@ -332,16 +356,11 @@ void SceneRenderer::Submit() {
     Draw(statics.vaos[SceneBatches::kShadows], kPlaneMesh, shadows.instances.size(), shadows.Live());
     const size_t movingShadows = batches.Moving(SceneBatches::kShadows).size();
     Draw(stream.vaos[SceneBatches::kShadows], kPlaneMesh, movingShadows, movingShadows);
-    // Consecutive see-through instances of one mesh share a draw call; order is kept.
-    const auto& kinds = batches.TransparentMeshes();
-    for (size_t i = 0; i < kinds.size();) {
-        size_t j = i + 1;
-        while (j < kinds.size() && kinds[j] == kinds[i]) ++j;
-        DrawRun(kinds[i], frame.transparentStart + i, j - i);
-        i = j;
-    }
+    // The see-through runs, farthest first, then the particles (seen from both sides).
+    const size_t seeThrough = runs.size() - (sparks.empty() ? 0 : 1);
+    for (size_t k = 0; k < seeThrough; ++k) DrawRun(k, runs[k]);
     GlState::Enable(GL_CULL_FACE, false);
-    DrawRun(kQuadMesh, frame.sparkStart, sparks.size());
+    if (!sparks.empty()) DrawRun(runs.size() - 1, runs.back());
 }
 
 }  // namespace scoop

@@ -28,6 +28,7 @@ public:
         int particles = 0;
         int uploads = 0;      // buffer uploads this frame
         size_t uploadedBytes = 0;
+        int instancesPointed = 0;  // times a vertex array's instance attributes were pointed anew
     };
     using Instance = SceneBatches::Instance;
 
@@ -85,7 +86,24 @@ private:
         int width = 0, height = 0;
         Vec4 background{0.0f};
         glm::mat4 viewProj{1.0f};
-        size_t transparentStart = 0, sparkStart = 0;
+    };
+    // The see-through instances are drawn farthest first, so consecutive ones of one mesh share
+    // a draw. WebGL 2 cannot start a draw at an instance, so each run of a frame has a region
+    // of the stream of its own (the k-th run the k-th region, the particles the one after the
+    // last run), with a vertex array per mesh pointed at it once: a run is one bind and one draw
+    // instead of pointing seven attributes anew.
+    static constexpr size_t kNowhere = static_cast<size_t>(-1);
+    struct RunRegion {
+        RunRegion() { pointedAt.fill(kNowhere); }
+        size_t offset = 0;    // in instances
+        size_t capacity = 0;  // in instances; only grows
+        std::array<GLuint, SceneBatches::kMeshes> vaos{};
+        std::array<size_t, SceneBatches::kMeshes> pointedAt;  // the offset each vao reads; kNowhere: none
+    };
+    struct Run {
+        int mesh = 0;
+        size_t first = 0;  // in the batches' see-through list (the particles: in sparks)
+        size_t count = 0;
     };
     static int MeshOfBucket(int bucket);
     void PointInstances(GLuint buffer, size_t byteOffset);
@@ -94,19 +112,19 @@ private:
     void UploadStream();
     void Upload(GLuint buffer, size_t firstInstance, const Instance* data, size_t count);
     void Draw(GLuint vao, int mesh, size_t count, size_t drawn);
-    void DrawRun(int mesh, size_t first, size_t count);
+    void DrawRun(size_t region, const Run& run);
 
     Frame frame;
     GLuint program = 0;
     GLint viewProjLoc = -1, lightDirLoc = -1, emissionScaleLoc = -1;
     std::array<Mesh, SceneBatches::kMeshes> meshes{};
-    // Vertex arrays whose instance attributes are pointed per draw (see-through runs, particles).
-    std::array<GLuint, SceneBatches::kMeshes> runVaos{};
     Regions statics;
     Regions stream;
-    std::vector<Instance> streamData;  // moving regions, then see-through, then particles
+    std::vector<Instance> streamData;  // moving regions, then a region per run
+    std::vector<RunRegion> runRegions;
+    std::vector<Run> runs;  // this frame's see-through runs, then the particles' (if any)
     std::vector<Instance> sparks;
-    std::vector<uint32_t> runs;  // scratch: changed indices of a static bucket
+    std::vector<uint32_t> changedRuns;  // scratch: changed indices of a static bucket
     SceneBatches batches;
     ParticleField particles;
     Stats stats;

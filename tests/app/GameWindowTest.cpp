@@ -201,6 +201,12 @@ TEST_F(GameWindowTest, ManyRenderersOfManyMaterialsCostFewDrawCalls) {
     // Five opaque meshes, one pass of shadows, and the see-through ones in depth order.
     EXPECT_LE(stats.drawCalls, 5 + 1 + 40);
     EXPECT_LE(game->LastDrawCalls(), 300);
+    // Once laid out, a frame of the same scene draws every see-through run from the region
+    // its vertex array already reads: no attribute is pointed again.
+    const int draws = stats.drawCalls;
+    RunFrames(2);
+    EXPECT_EQ(game->Renderer().LastStats().drawCalls, draws);
+    EXPECT_EQ(game->Renderer().LastStats().instancesPointed, 0);
 }
 
 }  // namespace
