@@ -26,7 +26,7 @@ bool Behaviour::IsActiveAndEnabled() const { return enabled && node && node->Act
 void Behaviour::SyncEnabledState() {
     Scene* s = GetScene();
     const bool want = lifecycle.awoken && IsActiveAndEnabled() && s && s->IsLive();
-    if (want && !lifecycle.started) s->startsMayRun = true;
+    if (want && !lifecycle.started) s->MayStart(*this);
     if (want && !lifecycle.enabledHookCalled) {
         lifecycle.enabledHookCalled = true;
         OnEnable();

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/scene/Registry.h"
@@ -104,7 +105,7 @@ void Scene::RegisterBehaviour(Behaviour* b) {
     // A component moving in from another scene leaves that scene's index.
     if (b->indexPlace.in) b->indexPlace.in->IndexRemove(b);
     b->indexPlace.order = nextOrder++;
-    startsMayRun = true;
+    MayStart(*b);
     b->indexPlace.listed = true;
     if (b->node && b->node->ActiveInHierarchy()) IndexAdd(b);
     behaviours.push_back(b);
@@ -114,7 +115,12 @@ void Scene::RegisterBehaviour(Behaviour* b) {
     if (!(lacks & Behaviour::kUpdate)) updateList.push_back(b);
     if (!(lacks & Behaviour::kFixedUpdate)) fixedList.push_back(b);
     if (!(lacks & Behaviour::kLateUpdate)) lateList.push_back(b);
-    pendingStarts.push_back(b);
+    pendingStarts.push_back({b, b->indexPlace.order});
+}
+
+void Scene::MayStart(const Behaviour& b) {
+    startsMayRun = true;
+    startsFrom = std::min(startsFrom, b.indexPlace.order);
 }
 
 void Scene::IndexAdd(Behaviour* b) {
@@ -130,8 +136,11 @@ void Scene::IndexRemove(Behaviour* b) {
 }
 
 void Scene::Forget(Behaviour* b) {
-    for (std::vector<Behaviour*>* list : {&behaviours, &updateList, &fixedList, &lateList, &pendingStarts}) {
+    for (std::vector<Behaviour*>* list : {&behaviours, &updateList, &fixedList, &lateList}) {
         std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
+    }
+    for (PendingStart& p : pendingStarts) {
+        if (p.behaviour == b) p.behaviour = nullptr;
     }
     IndexRemove(b);
     b->indexPlace.listed = false;
@@ -139,7 +148,7 @@ void Scene::Forget(Behaviour* b) {
 }
 
 void Scene::Wake(Behaviour* b) {
-    startsMayRun = true;
+    MayStart(*b);
     if (!b->lifecycle.awoken) {
         b->lifecycle.awoken = true;
         b->Awake();
@@ -161,26 +170,37 @@ void Scene::Activate() {
 
 void Scene::RunPendingStarts() {
     // Nothing can have become ready to start since the last pass unless a component joined,
-    // woke or was enabled or activated; those set the flag (so do they inside this pass).
+    // woke or was enabled or activated; those set the flag and say which (so do they inside
+    // this pass). The pass goes through the list in creation order from the earliest of them:
+    // one that becomes ready behind it waits for the next pass, one ahead of it starts in this.
     if (pendingStarts.empty() || !startsMayRun) return;
     startsMayRun = false;
+    const uint64_t from = std::exchange(startsFrom, UINT64_MAX);
     bool any = false;
-    for (size_t i = 0; i < pendingStarts.size(); ++i) {
-        Behaviour* b = pendingStarts[i];
+    size_t i = static_cast<size_t>(
+        std::lower_bound(pendingStarts.begin(), pendingStarts.end(), from,
+                         [](const PendingStart& p, uint64_t order) { return p.order < order; }) -
+        pendingStarts.begin());
+    for (; i < pendingStarts.size(); ++i) {
+        Behaviour* b = pendingStarts[i].behaviour;
         if (!b) continue;
         if (b->lifecycle.started || b->lifecycle.dying) {
-            pendingStarts[i] = nullptr;
+            pendingStarts[i].behaviour = nullptr;
             any = true;
             continue;
         }
         if (b->lifecycle.awoken && b->IsActiveAndEnabled()) {
-            pendingStarts[i] = nullptr;
+            pendingStarts[i].behaviour = nullptr;
             any = true;
             b->lifecycle.started = true;
             b->Start();
         }
     }
-    if (any) pendingStarts.erase(std::remove(pendingStarts.begin(), pendingStarts.end(), nullptr), pendingStarts.end());
+    if (any) {
+        pendingStarts.erase(std::remove_if(pendingStarts.begin(), pendingStarts.end(),
+                                           [](const PendingStart& p) { return p.behaviour == nullptr; }),
+                            pendingStarts.end());
+    }
 }
 
 template <class Fn>
@@ -274,7 +294,9 @@ void Scene::Compact() {
     prune(updateList, [](Behaviour* b) { return b == nullptr || b->lifecycle.dying || b->Lacks(Behaviour::kUpdate); });
     prune(fixedList, [](Behaviour* b) { return b == nullptr || b->lifecycle.dying || b->Lacks(Behaviour::kFixedUpdate); });
     prune(lateList, [](Behaviour* b) { return b == nullptr || b->lifecycle.dying || b->Lacks(Behaviour::kLateUpdate); });
-    prune(pendingStarts, dead);
+    pendingStarts.erase(std::remove_if(pendingStarts.begin(), pendingStarts.end(),
+                                       [&](const PendingStart& p) { return dead(p.behaviour); }),
+                        pendingStarts.end());
     needsCompact = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -163,12 +164,22 @@ private:
     std::vector<Behaviour*> updateList;
     std::vector<Behaviour*> fixedList;
     std::vector<Behaviour*> lateList;
-    std::vector<Behaviour*> pendingStarts;
+    // Components not started yet, in creation order, each with its creation order (kept when
+    // the entry is cleared, so the list can be searched by it).
+    struct PendingStart {
+        Behaviour* behaviour;
+        uint64_t order;
+    };
+    std::vector<PendingStart> pendingStarts;
     std::vector<Ref<Node>> destroyQueue;
     std::vector<Ref<Behaviour>> componentDestroyQueue;
     std::vector<SystemEntry> systems;
     bool needsCompact = false;
     bool startsMayRun = false;  // see RunPendingStarts
+    // The earliest creation order among the components that may have become ready to start
+    // since the last pass: entries before it cannot have, and the pass starts there.
+    uint64_t startsFrom = UINT64_MAX;
+    void MayStart(const Behaviour& b);
 
     friend class Node;
     friend class Behaviour;

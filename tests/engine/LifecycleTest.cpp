@@ -130,6 +130,37 @@ TEST_F(Lifecycle, DisabledComponentAwakesButStartsOnlyWhenEnabled) {
     EXPECT_EQ(CountOf("r.Update"), 2);
 }
 
+// Components that become ready to start go in creation order, whichever was enabled first; one
+// enabled from a Start starts in the same pass when it comes later in that order, in the next
+// pass when it came earlier.
+TEST_F(Lifecycle, StartsGoInCreationOrderAndAPassNeverGoesBack) {
+    std::vector<Recorder*> r;
+    Adopt([&](Scene& s) {
+        for (const char* label : {"a", "b", "c", "d", "e"}) {
+            r.push_back(Rec(s.CreateNode(label), label));
+            r.back()->SetEnabled(false);
+        }
+    });
+    Step();
+    r[2]->onStart = [&](Recorder&) {
+        r[0]->SetEnabled(true);
+        r[4]->SetEnabled(true);
+    };
+    HookLog().clear();
+    r[3]->SetEnabled(true);
+    r[1]->SetEnabled(true);
+    Step();
+    EXPECT_EQ(LifecycleLog(), (Log{"d.OnEnable", "b.OnEnable", "b.Start", "d.Start"}));
+    HookLog().clear();
+    r[2]->SetEnabled(true);
+    Scene& scene = *engine->ActiveScene();
+    scene.FixedUpdate(0.02f);  // a pass of its own, before any Update
+    EXPECT_EQ(LifecycleLog(), (Log{"c.OnEnable", "c.Start", "a.OnEnable", "e.OnEnable", "e.Start"}));
+    HookLog().clear();
+    Step();
+    EXPECT_EQ(LifecycleLog(), (Log{"a.Start"}));
+}
+
 TEST_F(Lifecycle, DisabledInTheSceneFileAwakesWithoutOnEnable) {
     Load(R"({"nodes": [{"name": "N", "components": [
         {"type": "Recorder", "enabled": false, "fields": {"label": "off"}},
