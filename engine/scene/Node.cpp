@@ -170,8 +170,12 @@ void Node::SetRotation(Quat world) {
 }
 
 glm::mat4 Node::LocalMatrix() const {
-    return glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(LocalRot()) *
-           glm::scale(glm::mat4(1.0f), localScale);
+    // Translation times rotation times scale, written out: the rotation's columns scaled, the
+    // position last. The same products the three matrices multiplied give, without the 128
+    // multiplications by 0 and 1 (the renderer works one out for every node that moves).
+    const glm::mat3 r = glm::mat3_cast(LocalRot());
+    return glm::mat4(Vec4(r[0] * localScale.x, 0.0f), Vec4(r[1] * localScale.y, 0.0f), Vec4(r[2] * localScale.z, 0.0f),
+                     Vec4(localPosition, 1.0f));
 }
 
 glm::mat4 Node::LocalToWorld() const {
