@@ -19,6 +19,7 @@ public:
     WindowedBot& operator=(const WindowedBot&) = delete;
 
     PlayerBot& Bot() { return *bot; }
+    const PlayerBot& Bot() const { return *bot; }
 
 private:
     void CloseSdkScreen();

@@ -9,12 +9,12 @@
 
 #include "app/WindowedBot.h"
 #include "app/WindowedGame.h"
-#include "bot/GameStart.h"
 #include "bot/PlayerBot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/ReplayExport.h"
 #include "feedback/LaunchScreen.h"
+#include "levels/GameStart.h"
 #include "replay/Recorder.h"
 #include "replay/Replayer.h"
 #include "state/GameController.h"

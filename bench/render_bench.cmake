@@ -1,3 +1,3 @@
-if(TARGET scoop_app)
-  target_link_libraries(render_bench PRIVATE scoop_app)
+if(TARGET scoop_app_bot)
+  target_link_libraries(render_bench PRIVATE scoop_app_bot)
 endif()

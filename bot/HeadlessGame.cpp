@@ -3,10 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "bot/GameStart.h"
 #include "bot/PlayTrace.h"
 #include "bot/PlayerBot.h"
-#include "bot/TutorialPlay.h"
 #include "driving/CameraFollow.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSource.h"
@@ -19,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "feedback/RecordingBridge.h"
 #include "feedback/VibrationManager.h"
+#include "levels/GameStart.h"
 #include "replay/Recorder.h"
 #include "sdk/HeadlessSdkHost.h"
 #include "sdk/OfflineSdk.h"
@@ -26,6 +25,7 @@
 #include "state/GameController.h"
 #include "state/PlayMomentReader.h"
 #include "state/SaveSystem.h"
+#include "tutorial/TutorialState.h"
 #include "upgrades/UpdateSpotContainer.h"
 
 namespace scoop {
@@ -170,7 +170,7 @@ nlohmann::json HeadlessGame::Summary() const {
         {"piecesCollected", played.piecesCollected},
         {"notesCredited", played.notesCredited},
         {"upgradesBought", played.upgradesBought},
-        {"tutorial", TutorialPlay::State(scene, gc)},
+        {"tutorial", TutorialState::Describe(scene, gc)},
         {"truck", gc ? gc->CurrentTruckID : 0},
         {"clawBought", gc ? gc->isClawBuyed : false},
         {"clawRemaining", gc ? gc->clawRemaininPrice : 0},

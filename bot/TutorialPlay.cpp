@@ -4,8 +4,6 @@
 #include "driving/PlayerController.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "state/GameController.h"
-#include "tutorial/GameHints.h"
 
 namespace scoop {
 
@@ -21,13 +19,6 @@ void TutorialPlay::CollectLyingTrash(const Scene& scene, std::vector<Node*>& lyi
 bool TutorialPlay::Halted(const Node& truck) {
     const auto* pc = truck.GetComponent<PlayerController>();
     return pc && !pc->canMove;
-}
-
-std::string TutorialPlay::State(const Scene* scene, const GameController* gc) {
-    if (gc && gc->isTutorialpasses) return "passed";
-    const GameHints* hints = scene ? scene->FindComponent<GameHints>() : nullptr;
-    if (!hints || !hints->Enabled()) return "none";
-    return "task " + std::to_string(hints->currentTask);
 }
 
 }  // namespace scoop

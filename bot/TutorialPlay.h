@@ -1,11 +1,9 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 namespace scoop {
 
-class GameController;
 class Node;
 class Scene;
 
@@ -20,8 +18,6 @@ public:
     static void CollectLyingTrash(const Scene& scene, std::vector<Node*>& lying);
     // The truck is held (a camera flight shows a place): a player waits.
     static bool Halted(const Node& truck);
-    // For the run's summary: "passed", "task N" while the level's tutorial runs, or "none".
-    static std::string State(const Scene* scene, const GameController* gc);
 };
 
 }  // namespace scoop

@@ -3,12 +3,12 @@
 #include <memory>
 #include <optional>
 
-#include "bot/GameStart.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "feedback/RecordingBridge.h"
 #include "feedback/VibrationManager.h"
+#include "levels/GameStart.h"
 #include "replay/Replayer.h"
 #include "sdk/OfflineSdk.h"
 #include "state/PlayMomentReader.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "bot/TutorialPlay.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 #include "state/GameController.h"
 #include "state/SaveSystem.h"
+#include "tutorial/TutorialState.h"
 
 namespace scoop {
 namespace {
@@ -69,7 +69,7 @@ nlohmann::json RunTally::Summary() const {
         {"money", gc ? gc->money : 0},
         {"stars", gc ? gc->countofStars : 0},
         {"progress", gc ? Rounded(static_cast<double>(gc->currentProgress)) : 0.0},
-        {"tutorial", TutorialPlay::State(scene, gc)},
+        {"tutorial", TutorialState::Describe(scene, gc)},
         {"truck", gc ? gc->CurrentTruckID : 0},
         {"clawBought", gc ? gc->isClawBuyed : false},
         {"clawRemaining", gc ? gc->clawRemaininPrice : 0},

@@ -11,6 +11,9 @@
 // - a .br and a .gz beside every file that they make smaller.
 //   node web/dist.mjs --game DIR --content DIR --font TTF --out DIR [--stamp TEXT] [--quick]
 // --quick compresses quickly rather than well (tests that build twice).
+// The browser tests' folder, the deployable folder FROM with the test build of the game (the
+// player bot linked in, scoop-bot.js and scoop-bot.wasm in DIR) beside the shipped one:
+//   node web/dist.mjs --bot-from FROM --game DIR --out DIR
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -26,10 +29,11 @@ function options(argv) {
   for (let i = 0; i < argv.length; ++i) {
     const name = argv[i].replace(/^--/, '');
     if (name === 'quick') o.quick = true;
-    else if (['game', 'content', 'font', 'out', 'stamp', 'page'].includes(name) && i + 1 < argv.length) o[name] = argv[++i];
+    else if (['game', 'content', 'font', 'out', 'stamp', 'page', 'bot-from'].includes(name) && i + 1 < argv.length) o[name] = argv[++i];
     else throw new Error(`unknown or incomplete option ${argv[i]}`);
   }
-  for (const need of ['game', 'content', 'font', 'out']) if (!o[need]) throw new Error(`--${need} is needed`);
+  const needs = o['bot-from'] ? ['game', 'out'] : ['game', 'content', 'font', 'out'];
+  for (const need of needs) if (!o[need]) throw new Error(`--${need} is needed`);
   return o;
 }
 
@@ -278,9 +282,60 @@ export function build(o) {
   return { version: assets.version, sizes };
 }
 
+const assetsTag = /(<script type="application\/json" id="scoop-assets">)(.*?)(<\/script>)/;
+
+// The browser tests' folder: every file of the deployable folder `from` (hard links where the
+// file system allows), the test build's script and WebAssembly under hashed names, and a page
+// whose assets name them as `bot`, which the page loads for ?bot=1. Without ?bot=1 the page plays
+// the shipped game, from the same files as the deployable folder. Compressed quickly: it is
+// served on this machine only.
+export function addBot(o) {
+  const from = path.resolve(o['bot-from']);
+  const out = path.resolve(o.out);
+  const page = fs.readFileSync(path.join(from, 'index.html'), 'utf8');
+  const tag = page.match(assetsTag);
+  if (!tag) throw new Error(`${from}/index.html: no scoop-assets`);
+  fs.rmSync(out, { recursive: true, force: true });
+  const share = (rel) => {
+    const src = path.join(from, rel), dst = path.join(out, rel);
+    if (fs.statSync(src).isDirectory()) {
+      fs.mkdirSync(dst, { recursive: true });
+      for (const f of fs.readdirSync(src)) share(path.join(rel, f));
+    } else if (!/^index\.html/.test(rel)) {
+      try {
+        fs.linkSync(src, dst);
+      } catch {
+        fs.copyFileSync(src, dst);
+      }
+    }
+  };
+  share('');
+  const assets = JSON.parse(tag[2]);
+  assets.bot = {};
+  const written = [];
+  for (const ext of ['js', 'wasm']) {
+    const bytes = fs.readFileSync(path.join(o.game, `scoop-bot.${ext}`));
+    const name = hashedName(`scoop-bot.${ext}`, bytes);
+    fs.writeFileSync(path.join(out, name), bytes);
+    assets.bot[ext] = { url: name, size: bytes.length };
+    written.push(name);
+  }
+  fs.writeFileSync(path.join(out, 'index.html'),
+    page.replace(assetsTag, (all, open, json, close) => `${open}${JSON.stringify(assets)}${close}`));
+  written.push('index.html');
+  for (const name of written) compress(path.join(out, name), true);
+  return { version: assets.version };
+}
+
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   try {
-    const { version, sizes } = build(options(process.argv.slice(2)));
+    const o = options(process.argv.slice(2));
+    if (o['bot-from']) {
+      const { version } = addBot(o);
+      console.log(`dist: build ${version} with the test build beside it in ${o.out}`);
+      process.exit(0);
+    }
+    const { version, sizes } = build(o);
     const total = Object.values(sizes).reduce((a, s) => ({ raw: a.raw + s.raw, br: a.br + s.br }), { raw: 0, br: 0 });
     console.log(`dist: build ${version}, ${Object.keys(sizes).length} files, ${(total.raw / 1e6).toFixed(2)} MB, ` +
       `${(total.br / 1e6).toFixed(2)} MB with brotli`);

@@ -1,6 +1,8 @@
 // Starts the game: the loader (web/loader.js) fetches what the first frame needs behind the
 // loading screen, the save storage (IndexedDB) is loaded into /persistent, then the game
-// module starts with the query (?level=N, ?bot=1, ?seed=N) as its arguments. After the first
+// module starts with the query (?level=N, ?seed=N) as its arguments. ?bot=1 puts the player
+// bot at the controls where the build has it: only the browser tests' folder (build/web-bot)
+// holds the test build with the bot; the shipped game says that it has none. After the first
 // frame the service worker (web/offline.js) keeps the game for offline play. window.scoop is
 // the page's face for tests. web/screens.js lays out the game's frame and shows the screens
 // for what the browser lacks.
@@ -17,14 +19,19 @@ const args = [];
 for (const name of ['level', 'seed']) {
   if (query.has(name)) args.push('--' + name, query.get(name));
 }
-if (query.get('bot') === '1') args.push('--bot');
 // Each frame one 60th of a second of game, however long it took: the benchmark's frame as on a
 // phone that holds 60 frames a second, where a machine without a GPU draws far fewer.
 if (query.get('steady') === '1') args.push('--steady');
 
 const assets = JSON.parse(document.getElementById('scoop-assets').textContent);
+const botAsked = query.get('bot') === '1';
+const withBot = botAsked && !!assets.bot;
+if (withBot) args.push('--bot');
+// The game's script and WebAssembly: the test build's for the bot, else the shipped game's.
+const game = withBot ? { ...assets, js: assets.bot.js, wasm: assets.bot.wasm } : assets;
 const scoop = {
   loadMs: null,        // navigation start to the first frame drawn
+  bot: withBot,        // the player bot at the controls (?bot=1 in the test build)
   build: assets.version,
   stamp: assets.stamp,
   failure: null,       // a download that waits for the player: {what, retry(), back()}
@@ -148,7 +155,7 @@ if (missing) {
 } else try {
   // The game opens the level the query names, or the saved one (level 1 on a first visit).
   const level = Number.parseInt(query.get('level'), 10);
-  const loading = startLoading(assets, Number.isInteger(level) && level >= 0 ? level : 0);
+  const loading = startLoading(game, Number.isInteger(level) && level >= 0 ? level : 0);
   await loading.gameScript;
   module = await createScoop({
     canvas,
@@ -181,6 +188,10 @@ if (missing) {
       scoop.loadMs = performance.now();
       message.style.display = 'none';
       loading.firstFrame();
+      if (botAsked && !withBot) {
+        console.warn('scoop: ?bot=1: this game has no player bot; it plays in the browser tests\' build only');
+        if (!scoop.note) note('This game has no player bot: ?bot=1 plays only in the test build.', 8000);
+      }
       goOffline(scoop, assets, () => prefetchLevels(loading.content, assets, scoop));
     },
     onAbort: (what) => fail('The game stopped: ' + what),

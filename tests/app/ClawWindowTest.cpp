@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "GameWindowFixture.h"
-#include "bot/GameStart.h"
 #include "engine/core/Paths.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/ui/UiElements.h"
+#include "levels/GameStart.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
 #include "state/SaveSystem.h"

@@ -10,10 +10,10 @@
 
 #include "GameWindowFixture.h"
 #include "app/Screenshot.h"
-#include "bot/GameStart.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/UiElements.h"
 #include "feedback/LaunchScreen.h"
+#include "levels/GameStart.h"
 #include "state/GameComponents.h"
 #include "tests/support/TempDir.h"
 

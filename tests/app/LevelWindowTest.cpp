@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "GameWindowFixture.h"
-#include "bot/GameStart.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/UiElements.h"
+#include "levels/GameStart.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
 #include "tests/support/TempDir.h"

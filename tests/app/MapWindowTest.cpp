@@ -6,9 +6,9 @@
 
 #include "GameWindowFixture.h"
 #include "app/Screenshot.h"
-#include "bot/GameStart.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/UiElements.h"
+#include "levels/GameStart.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
 #include "state/SaveSystem.h"

@@ -5,12 +5,12 @@
 
 #include "GameWindowFixture.h"
 #include "app/Screenshot.h"
-#include "bot/GameStart.h"
 #include "driving/PlayerController.h"
 #include "driving/TouchPad.h"
 #include "engine/core/Paths.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/ui/UiElements.h"
+#include "levels/GameStart.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
 #include "state/SaveSystem.h"

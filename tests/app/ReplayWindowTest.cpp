@@ -3,11 +3,11 @@
 // and save; the settings panel's "SAVE REPLAY" writes the recording so far.
 #include "GameWindowFixture.h"
 #include "app/WindowedBot.h"
-#include "bot/GameStart.h"
 #include "bot/PlayerBot.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/ReplayExport.h"
+#include "levels/GameStart.h"
 #include "replay/HeadlessReplay.h"
 #include "replay/Recorder.h"
 #include "replay/Replayer.h"

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "GameWindowFixture.h"
-#include "bot/GameStart.h"
 #include "driving/TouchPadRing.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/UiBounds.h"
 #include "engine/ui/UiElements.h"
+#include "levels/GameStart.h"
 #include "state/GameComponents.h"
 #include "state/SaveSystem.h"
 #include "tests/support/TempDir.h"

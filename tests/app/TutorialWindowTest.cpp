@@ -2,9 +2,9 @@
 // text drawn where its box is and the arrow ahead of the truck; with the tutorial passed, the
 // same place of the screen shows no hint.
 #include "GameWindowFixture.h"
-#include "bot/GameStart.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/UiElements.h"
+#include "levels/GameStart.h"
 #include "state/GameComponents.h"
 #include "state/GameController.h"
 #include "state/SaveSystem.h"

@@ -20,10 +20,17 @@ CASES = [
     ("state/Reach.cpp", "#include <btBulletCollisionCommon.h>", True),
     ("state/Sound.cpp", "#include <AL/al.h>", True),
     ("state/Bot.cpp", '#include "bot/PlayerBot.h"', True),
-    ("bot/GameStart.cpp", '#include "bot/PlayerBot.h"', True),
-    ("bot/Play.cpp", '#include "bot/GameStart.h"', False),
+    ("levels/GameStart.cpp", '#include "bot/PlayerBot.h"', True),
+    ("bot/Play.cpp", '#include "levels/GameStart.h"', False),
     ("sdk/Game.cpp", '#include "state/GameData.h"', True),
     ("app/Any.cpp", '#include "replay/Recorder.h"', False),
+    # The shipped games stand below the bot; only the games that carry it include it.
+    ("replay/RunTally.cpp", '#include "bot/TutorialPlay.h"', True),
+    ("app/web/WebGame.cpp", '#include "bot/PlayerBot.h"', True),
+    ("app/web/WebGame.cpp", '#include "app/WindowedBot.h"', True),
+    ("app/web/WebBotMain.cpp", '#include "bot/PlayerBot.h"', False),
+    ("app/WindowedBot.cpp", '#include "app/WindowedGame.h"', False),
+    ("bot/Play.cpp", '#include "app/WindowedBot.h"', True),
 ]
 
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "bot/GameStart.h"
 #include "engine/EngineComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/UiElements.h"
 #include "feedback/RecordingBridge.h"
 #include "feedback/VibrationManager.h"
+#include "levels/GameStart.h"
 #include "levels/MapCallback.h"
 #include "levels/MissionPanelController.h"
 #include "levels/RestartLevelPanel.h"

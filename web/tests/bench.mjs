@@ -11,12 +11,14 @@
 // Several runs give the median of each figure.
 //   node web/tests/bench.mjs [--levels 0,11,23] [--rates 1,4,6] [--seconds 10] [--runs 3]
 //                            [--url http://127.0.0.1:8080] [--json FILE] [--short]
+// It serves the browser tests' folder (build/web-bot), where ?bot=1 loads the test build with
+// the bot; a server given with --url must serve that folder too.
 // --short (scripts/test with SCOOP_WEB=1) plays levels 1 and 24 for two seconds at 1x and 6x
 // (the steady frame only, one open with the levels on hand and one while the pack is fetched),
 // so the script cannot break unnoticed; it checks that every figure came, not how fast.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, median, phone, root, serve } from './harness.mjs';
+import { botBuild, launch, median, phone, serve } from './harness.mjs';
 
 const argv = process.argv.slice(2);
 const flag = (name) => argv.includes(name);
@@ -173,11 +175,13 @@ function print(table) {
 
 let server = null;
 if (!base) {
-  if (!fs.existsSync(path.join(root, 'build/web/index.html'))) {
-    console.error('bench: no build/web; run scripts/build-web first');
+  // The browser tests' folder: its pages without ?bot=1 load the shipped game's files, the
+  // bot's the test build.
+  if (!fs.existsSync(path.join(botBuild, 'index.html'))) {
+    console.error('bench: no build/web-bot; run scripts/build-web first');
     process.exit(1);
   }
-  server = await serve();
+  server = await serve(botBuild);
   base = server.base;
 }
 const browser = await launch();

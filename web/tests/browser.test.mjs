@@ -1,7 +1,9 @@
 // The browser build in headless Chromium at a phone's viewport (390 x 844 points, three pixels a
 // point, touch): it draws, a finger drives, the bot plays level 1, the save survives a reload,
 // a damaged stored save starts a fresh record, and the game's recording is saved as a file and
-// played back by the native build. Run by scripts/test when build/web exists:
+// played back by the native build. Served from the browser tests' folder (build/web-bot): its
+// pages without ?bot=1 run the shipped game, the others the test build with the bot. Run by
+// scripts/test when build/web exists:
 //   node --test web/tests/browser.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -10,7 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { decodePng, distinctColours } from './png.mjs';
-import { launch, root, serve, waitFor as waitForStatus } from './harness.mjs';
+import { botBuild, launch, root, serve, waitFor as waitForStatus } from './harness.mjs';
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   acceptDownloads: true };
@@ -26,7 +28,7 @@ async function open(query) {
 }
 
 before(async () => {
-  ({ server, base } = await serve());
+  ({ server, base } = await serve(botBuild));
   browser = await launch(['--autoplay-policy=no-user-gesture-required']);
   // One context for every test: its IndexedDB is the phone's storage across reloads.
   context = await browser.newContext(phone);

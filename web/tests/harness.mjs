@@ -43,7 +43,11 @@ function listening(port) {
   });
 }
 
-// scripts/serve-web over `dir` (build/web unless given): { server, base, port, stop() }.
+// The browser tests' folder (scripts/build-web): the deployable folder's files with the test
+// build of the game, the player bot linked in, beside them for ?bot=1.
+export const botBuild = path.join(root, 'build/web-bot');
+
+// scripts/serve-web over `dir` (build/web, the deployable folder, unless given): { server, base, port, stop() }.
 export async function serve(dir = path.join(root, 'build/web')) {
   const port = await freePort();
   const log = !!process.env.SCOOP_SERVE_LOG;

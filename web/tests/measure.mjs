@@ -1,18 +1,20 @@
 // Figures of the browser build in headless Chromium at a phone viewport, fresh visits (a new
 // browser profile each run) under the phone profiles of harness.mjs, medians of several runs:
 // time to the first frame, bytes on the wire before it (from the network events), each file's
-// decoded and transferred size, and the frame times of a level while the bot plays.
+// decoded and transferred size, and the frame times of a level while the bot plays (in the
+// browser tests' folder, --bot-dir, which has the test build with the bot).
 //   node web/tests/measure.mjs [--dir build/web] [--runs 5] [--profiles loopback,loopback-6x,4g,slow-4g]
-//                              [--level 23 --seconds 20] [--screenshot FILE] [--json FILE]
+//                              [--level 23 --seconds 20 [--bot-dir build/web-bot]] [--screenshot FILE] [--json FILE]
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, median, phone, profiles, recordNetwork, root, serve, throttle } from './harness.mjs';
+import { botBuild, launch, median, phone, profiles, recordNetwork, root, serve, throttle } from './harness.mjs';
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(name);
   return i > 0 ? process.argv[i + 1] : fallback;
 };
 const dir = path.resolve(arg('--dir', path.join(root, 'build/web')));
+const botDir = path.resolve(arg('--bot-dir', botBuild));
 const runs = Number(arg('--runs', 5));
 const chosen = arg('--profiles', 'loopback,loopback-6x,4g,slow-4g').split(',').filter(Boolean);
 const level = Number(arg('--level', 23));
@@ -21,6 +23,7 @@ const screenshot = arg('--screenshot', '');
 const jsonOut = arg('--json', '');
 
 const server = await serve(dir);
+let botServer = null;
 const browser = await launch();
 
 // One fresh visit: the first frame's time and what the network carried until then.
@@ -75,7 +78,8 @@ try {
     }
     if (seconds > 0) {
       const status = () => page.evaluate(() => window.scoop.status());
-      await page.goto(`${server.base}/?level=${level}&bot=1`);
+      botServer = await serve(botDir);
+      await page.goto(`${botServer.base}/?level=${level}&bot=1`);
       await page.waitForFunction(() => window.scoop && window.scoop.status().frames > 30, null, { timeout: 120000 });
       const a = await status();
       const t0 = Date.now();
@@ -91,6 +95,7 @@ try {
 } finally {
   await browser.close();
   server.stop();
+  if (botServer) botServer.stop();
 }
 const text = JSON.stringify(result, null, 1);
 if (jsonOut) fs.writeFileSync(jsonOut, text + '\n');

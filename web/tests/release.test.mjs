@@ -1,7 +1,8 @@
 // The browser build as a phone meets it on the web: what a first visit downloads before the
 // first frame (from the network events), the compressed files and their headers, the web app
 // manifest and its icons, the service worker that keeps the game for offline play, a level
-// whose download fails and is tried again, and a new build taking over from an old one.
+// whose download fails and is tried again, a new build taking over from an old one, and no
+// player bot in any of it.
 //   node --test web/tests/
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -10,7 +11,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, phone, recordNetwork, root, serve } from './harness.mjs';
+import { botBuild, launch, phone, recordNetwork, root, serve } from './harness.mjs';
 
 const web = path.join(root, 'build/web');
 const kFirstFrameBytes = 1.2e6;
@@ -84,6 +85,35 @@ test('a first visit downloads at most 1.2 MB before the first frame, compressed,
   for (const r of before.filter((r) => /\.(wasm|js|pack)$/.test(r.url))) assert.equal(r.encoding, 'br', r.url);
   assert.equal((await page.evaluate(() => window.scoop.status())).scene, 0);
   visit = { context, page };
+});
+
+// The bot is the tests' and the developer's: the deployable folder has none of it, and its page
+// given ?bot=1 plays the game as it is and says so. The tests' folder is the same files with
+// the test build beside them.
+test('the shipped game has no player bot: ?bot=1 plays on without it and says so', async () => {
+  assert.equal(assets.bot, undefined);
+  assert.deepEqual(fs.readdirSync(web).filter((f) => /bot/.test(f)), []);
+  const tests = assetsOf(botBuild);
+  assert.deepEqual({ ...tests, bot: undefined }, { ...assets, bot: undefined });
+  assert.match(tests.bot.wasm.url, /^scoop-bot\.[0-9a-f]{10}\.wasm$/);
+  for (const f of fs.readdirSync(web).filter((f) => !f.startsWith('index.html') && !fs.statSync(path.join(web, f)).isDirectory())) {
+    assert.equal(fs.statSync(path.join(botBuild, f)).size, fs.statSync(path.join(web, f)).size, f);
+  }
+
+  const { context, page } = await newPage();
+  const asked = [];
+  page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  await page.goto(`${server.base}/?level=0&bot=1&seed=3`);
+  await firstFrame(page);
+  // Said with the first frame, for a few seconds.
+  assert.match(await page.evaluate(() => window.scoop.note), /no player bot/);
+  await until(page, 'the game going on', () => window.scoop.status().frames >= 30);
+  const s = await page.evaluate(() => ({ ...window.scoop.status(), bot: window.scoop.bot, errors: window.scoop.errors }));
+  assert.equal(s.bot, false);
+  assert.equal(s.piecesCollected, undefined, 'the bot\'s figures');
+  assert.deepEqual(s.errors, []);
+  assert.ok(asked.includes(`/${assets.wasm.url}`), asked.join(' '));
+  await context.close();
 });
 
 test('serve-web sends each file in an encoding the browser takes, with its type and caching', async () => {

@@ -6,7 +6,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { decodePng, distinctColours } from './png.mjs';
-import { launch, phone, serve } from './harness.mjs';
+import { botBuild, launch, phone, serve } from './harness.mjs';
 
 let server, browser, base;
 
@@ -25,7 +25,8 @@ async function waitFor(page, what, predicate, timeoutMs) {
 }
 
 before(async () => {
-  server = await serve();
+  // The browser tests' folder: the bot plays in the test build.
+  server = await serve(botBuild);
   base = server.base;
   browser = await launch();
 });

@@ -1,4 +1,4 @@
-#include "bot/GameStart.h"
+#include "levels/GameStart.h"
 
 #include <filesystem>
 
