@@ -195,6 +195,7 @@ void SceneRenderer::Prepare(Scene& scene, int width, int height, float dt) {
         runs.push_back(Run{kinds[i], i, j - i});
         i = j;
     }
+    seeThroughRuns = runs.size();
     if (!sparks.empty()) runs.push_back(Run{kQuadMesh, 0, sparks.size()});
     if (runRegions.size() < runs.size()) runRegions.resize(runs.size());
     for (size_t k = 0; k < runs.size(); ++k) {
@@ -215,8 +216,7 @@ void SceneRenderer::Prepare(Scene& scene, int width, int height, float dt) {
     }
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& run = runs[k];
-        const bool particles = !sparks.empty() && k + 1 == runs.size();
-        const Instance* from = particles ? sparks.data() : batches.Transparent().data() + run.first;
+        const Instance* from = k == seeThroughRuns ? sparks.data() : batches.Transparent().data() + run.first;
         std::copy(from, from + run.count, streamData.begin() + static_cast<std::ptrdiff_t>(runRegions[k].offset));
     }
 }
@@ -357,10 +357,9 @@ void SceneRenderer::Submit() {
     const size_t movingShadows = batches.Moving(SceneBatches::kShadows).size();
     Draw(stream.vaos[SceneBatches::kShadows], kPlaneMesh, movingShadows, movingShadows);
     // The see-through runs, farthest first, then the particles (seen from both sides).
-    const size_t seeThrough = runs.size() - (sparks.empty() ? 0 : 1);
-    for (size_t k = 0; k < seeThrough; ++k) DrawRun(k, runs[k]);
+    for (size_t k = 0; k < seeThroughRuns; ++k) DrawRun(k, runs[k]);
     GlState::Enable(GL_CULL_FACE, false);
-    if (!sparks.empty()) DrawRun(runs.size() - 1, runs.back());
+    if (runs.size() > seeThroughRuns) DrawRun(seeThroughRuns, runs.back());
 }
 
 }  // namespace scoop

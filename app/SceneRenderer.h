@@ -123,6 +123,7 @@ private:
     std::vector<Instance> streamData;  // moving regions, then a region per run
     std::vector<RunRegion> runRegions;
     std::vector<Run> runs;  // this frame's see-through runs, then the particles' (if any)
+    size_t seeThroughRuns = 0;  // of runs; the particles' run, if any, is the one after them
     std::vector<Instance> sparks;
     std::vector<uint32_t> changedRuns;  // scratch: changed indices of a static bucket
     SceneBatches batches;
